@@ -1,0 +1,400 @@
+#include "platform/IniFile.h"
+
+#include "platform/CodePage.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+namespace {
+
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+constexpr char kUtf16LeBom[] = "\xFF\xFE";
+
+enum class TEncoding { Ansi, Utf8, Utf8Bom, Utf16LeBom };
+
+bool SameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// What one line of the file is: a section header, a "key=value" entry, or
+// anything else (comment, blank, stray text), which is only carried along.
+struct TLineInfo {
+    enum TKind { Other, Section, Key };
+    TKind kind = Other;
+    QString name;
+};
+
+TLineInfo Classify(const QString& line) {
+    const QString text = line.trimmed();
+    if (text.startsWith(u'[')) {
+        const qsizetype close = text.lastIndexOf(u']');
+        return {TLineInfo::Section, text.mid(1, close > 0 ? close - 1 : -1).trimmed()};
+    }
+    if (text.startsWith(u';'))
+        return {};
+    const qsizetype equals = text.indexOf(u'=');
+    if (equals <= 0)
+        return {};
+    return {TLineInfo::Key, text.left(equals).trimmed()};
+}
+
+QString RawValueOf(const QString& line) {
+    return line.mid(line.indexOf(u'=') + 1).trimmed();
+}
+
+bool HasSurroundingQuotes(const QString& value) {
+    return value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+           value.back() == value.front();
+}
+
+QString StripQuotes(const QString& raw) {
+    return HasSurroundingQuotes(raw) ? raw.mid(1, raw.size() - 2) : raw;
+}
+
+// The text to store so that reading gives the value back: a line break would
+// end the entry (and could smuggle in keys), and blanks or quotes at the ends
+// would be taken off by the reader unless the whole value is quoted.
+QString StoredForm(QString value) {
+    value.replace(u'\r', u' ').replace(u'\n', u' ');
+    if (value != value.trimmed() || HasSurroundingQuotes(value))
+        return u'"' + value + u'"';
+    return value;
+}
+
+std::optional<int> LeadingInteger(const QString& text) {
+    qsizetype end = (text.startsWith(u'-') || text.startsWith(u'+')) ? 1 : 0;
+    const qsizetype digitsStart = end;
+    while (end < text.size() && text[end] >= u'0' && text[end] <= u'9')
+        ++end;
+    if (end == digitsStart)
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong value = QStringView(text).left(end).toLongLong(&ok);
+    if (!ok || value < INT_MIN || value > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+bool IsNonAsciiUtf8(const QByteArray& bytes) {
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                   [](char c) { return static_cast<uchar>(c) < 0x80; });
+    if (ascii)
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    [[maybe_unused]] const QString decoded = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+bool IsDoubleByteCodePage(int codePage) {
+    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950 ||
+           codePage == 54936;
+}
+
+// Chinese ANSI text can pass for UTF-8: "影片" in GBK is two valid two-byte
+// UTF-8 sequences. Real UTF-8 Chinese has three-byte sequences, so under a
+// double-byte ANSI page a file of two-byte sequences only counts as UTF-8 when
+// it is not valid ANSI text.
+bool LooksLikeUtf8(const QByteArray& bytes, int ansiCodePage) {
+    if (!IsNonAsciiUtf8(bytes))
+        return false;
+    if (!IsDoubleByteCodePage(ansiCodePage))
+        return true;
+    const bool threeByteSequence = std::any_of(
+        bytes.begin(), bytes.end(), [](char c) { return static_cast<uchar>(c) >= 0xE0; });
+    return threeByteSequence ||
+           CodePageToWide(bytes, ansiCodePage).contains(QChar::ReplacementCharacter);
+}
+
+QString Decode(const QByteArray& bytes, int ansiCodePage, TEncoding& encoding) {
+    if (bytes.startsWith(kUtf8Bom)) {
+        encoding = TEncoding::Utf8Bom;
+        return QString::fromUtf8(bytes.sliced(3));
+    }
+    if (bytes.startsWith(kUtf16LeBom)) {
+        encoding = TEncoding::Utf16LeBom;
+        QStringDecoder decoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
+        return decoder.decode(bytes.sliced(2));
+    }
+    if (LooksLikeUtf8(bytes, ansiCodePage)) {
+        encoding = TEncoding::Utf8;
+        return QString::fromUtf8(bytes);
+    }
+    encoding = TEncoding::Ansi;
+    return CodePageToWide(bytes, ansiCodePage);
+}
+
+QByteArray EncodeAs(const QString& content, TEncoding encoding, int ansiCodePage) {
+    switch (encoding) {
+    case TEncoding::Utf8:
+        return content.toUtf8();
+    case TEncoding::Utf8Bom:
+        return kUtf8Bom + content.toUtf8();
+    case TEncoding::Utf16LeBom: {
+        QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::Stateless);
+        return kUtf16LeBom + QByteArray(encoder.encode(content));
+    }
+    case TEncoding::Ansi:
+        break;
+    }
+    return WideToCodePage(content, ansiCodePage);
+}
+
+// The bytes in the file's encoding, unless they would not read back as the
+// same text (a character the ANSI page lacks, ANSI bytes that pass for UTF-8):
+// then UTF-8 with a BOM, which always does.
+QByteArray Encode(const QString& content, TEncoding encoding, int ansiCodePage) {
+    const QByteArray bytes = EncodeAs(content, encoding, ansiCodePage);
+    TEncoding readBackAs = encoding;
+    if (Decode(bytes, ansiCodePage, readBackAs) == content)
+        return bytes;
+    return EncodeAs(content, TEncoding::Utf8Bom, ansiCodePage);
+}
+
+QStringList SplitLines(const QString& content) {
+    QStringList lines = content.split(u'\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    for (QString& line : lines)
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    return lines;
+}
+
+// The lines of one file as read, with the encoding and line ends to write
+// them back in.
+struct TIniText {
+    QStringList lines;
+    TEncoding encoding = TEncoding::Ansi;
+    bool crlf = true;
+
+    static TIniText Load(const QString& fileName, int ansiCodePage) {
+        TIniText text;
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            return text;
+        const QString content = Decode(file.readAll(), ansiCodePage, text.encoding);
+        const qsizetype firstBreak = content.indexOf(u'\n');
+        text.crlf = firstBreak < 0 || (firstBreak > 0 && content[firstBreak - 1] == u'\r');
+        text.lines = SplitLines(content);
+        return text;
+    }
+
+    bool Save(const QString& fileName, int ansiCodePage) const {
+        const QString lineEnd = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+        QString content = lines.join(lineEnd);
+        if (!lines.isEmpty())
+            content += lineEnd;
+        const QByteArray bytes = Encode(content, encoding, ansiCodePage);
+        QSaveFile file(fileName);
+        file.setDirectWriteFallback(true);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+               file.commit();
+    }
+
+    QList<qsizetype> Headers(const QString& section) const {
+        QList<qsizetype> result;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const TLineInfo info = Classify(lines[i]);
+            if (info.kind == TLineInfo::Section && SameName(info.name, section))
+                result.append(i);
+        }
+        return result;
+    }
+
+    qsizetype EndOfSection(qsizetype header) const {
+        qsizetype end = header + 1;
+        while (end < lines.size() && Classify(lines[end]).kind != TLineInfo::Section)
+            ++end;
+        return end;
+    }
+
+    // The key lines of a section in file order.
+    QList<qsizetype> KeyLines(const QString& section) const {
+        QList<qsizetype> result;
+        bool inSection = false;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const TLineInfo info = Classify(lines[i]);
+            if (info.kind == TLineInfo::Section)
+                inSection = SameName(info.name, section);
+            else if (inSection && info.kind == TLineInfo::Key)
+                result.append(i);
+        }
+        return result;
+    }
+
+    QList<qsizetype> KeyLines(const QString& section, const QString& key) const {
+        QList<qsizetype> result;
+        for (qsizetype i : KeyLines(section))
+            if (SameName(Classify(lines[i]).name, key))
+                result.append(i);
+        return result;
+    }
+
+    std::optional<QString> RawValue(const QString& section, const QString& key) const {
+        const QList<qsizetype> found = KeyLines(section, key);
+        if (found.isEmpty())
+            return std::nullopt;
+        return RawValueOf(lines[found.first()]);
+    }
+
+    // Returns false when the file already held that value.
+    bool SetValue(const QString& section, const QString& key, const QString& stored) {
+        const QList<qsizetype> found = KeyLines(section, key);
+        if (!found.isEmpty()) {
+            QString& line = lines[found.first()];
+            if (RawValueOf(line) == stored)
+                return false;
+            line = Classify(line).name + u'=' + stored;
+            return true;
+        }
+        const QList<qsizetype> headers = Headers(section);
+        if (headers.isEmpty()) {
+            if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+                lines.append(QString());
+            lines.append(u'[' + section + u']');
+            lines.append(key + u'=' + stored);
+            return true;
+        }
+        const qsizetype header = headers.first();
+        qsizetype insertAt = header + 1;
+        for (qsizetype i = header + 1; i < EndOfSection(header); ++i)
+            if (Classify(lines[i]).kind == TLineInfo::Key)
+                insertAt = i + 1;
+        lines.insert(insertAt, key + u'=' + stored);
+        return true;
+    }
+
+    bool RemoveSection(const QString& section) {
+        const QList<qsizetype> headers = Headers(section);
+        for (auto it = headers.crbegin(); it != headers.crend(); ++it)
+            lines.remove(*it, EndOfSection(*it) - *it);
+        return !headers.isEmpty();
+    }
+
+    bool RemoveKey(const QString& section, const QString& key) {
+        const QList<qsizetype> found = KeyLines(section, key);
+        for (auto it = found.crbegin(); it != found.crend(); ++it)
+            lines.remove(*it);
+        return !found.isEmpty();
+    }
+};
+
+// Reads the file, lets `change` edit it and writes it back when it changed.
+template <typename TChange>
+bool EditFile(const QString& fileName, int ansiCodePage, TChange change) {
+    TIniText text = TIniText::Load(fileName, ansiCodePage);
+    if (!change(text))
+        return true;
+    return text.Save(fileName, ansiCodePage);
+}
+
+QStringList WithoutRepeats(const QStringList& names) {
+    QStringList result;
+    for (const QString& name : names)
+        if (!result.contains(name, Qt::CaseInsensitive))
+            result.append(name);
+    return result;
+}
+
+} // namespace
+
+TIniFile::TIniFile(QString fileName)
+    : TIniFile(std::move(fileName), DetectSystemAnsiCodePage()) {}
+
+TIniFile::TIniFile(QString fileName, int ansiCodePage)
+    : m_fileName(std::move(fileName))
+    , m_ansiCodePage(ansiCodePage) {}
+
+QString TIniFile::ReadString(const QString& section, const QString& key,
+                             const QString& defaultValue) const {
+    const auto raw = TIniText::Load(m_fileName, m_ansiCodePage).RawValue(section, key);
+    return raw ? StripQuotes(*raw) : defaultValue;
+}
+
+int TIniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
+    return LeadingInteger(ReadString(section, key, {}).trimmed()).value_or(defaultValue);
+}
+
+bool TIniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const {
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+double TIniFile::ReadFloat(const QString& section, const QString& key, double defaultValue) const {
+    // Written with a decimal point; a comma is what a hand edit in a European
+    // locale would put there.
+    const QString text = ReadString(section, key, {}).trimmed().replace(u',', u'.');
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : defaultValue;
+}
+
+bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    if (key.trimmed().isEmpty())
+        return false;
+    const QString stored = StoredForm(value);
+    return EditFile(m_fileName, m_ansiCodePage,
+                    [&](TIniText& text) { return text.SetValue(section, key, stored); });
+}
+
+bool TIniFile::WriteInteger(const QString& section, const QString& key, int value) {
+    return WriteString(section, key, QString::number(value));
+}
+
+bool TIniFile::WriteBool(const QString& section, const QString& key, bool value) {
+    return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool TIniFile::WriteFloat(const QString& section, const QString& key, double value) {
+    return WriteString(section, key, QString::number(value, 'g', 15));
+}
+
+bool TIniFile::SectionExists(const QString& section) const {
+    return !TIniText::Load(m_fileName, m_ansiCodePage).Headers(section).isEmpty();
+}
+
+bool TIniFile::ValueExists(const QString& section, const QString& key) const {
+    return TIniText::Load(m_fileName, m_ansiCodePage).RawValue(section, key).has_value();
+}
+
+QStringList TIniFile::ReadSection(const QString& section) const {
+    const TIniText text = TIniText::Load(m_fileName, m_ansiCodePage);
+    QStringList names;
+    for (qsizetype i : text.KeyLines(section))
+        names.append(Classify(text.lines[i]).name);
+    return WithoutRepeats(names);
+}
+
+QStringList TIniFile::ReadSections() const {
+    const TIniText text = TIniText::Load(m_fileName, m_ansiCodePage);
+    QStringList names;
+    for (const QString& line : text.lines) {
+        const TLineInfo info = Classify(line);
+        if (info.kind == TLineInfo::Section)
+            names.append(info.name);
+    }
+    return WithoutRepeats(names);
+}
+
+bool TIniFile::EraseSection(const QString& section) {
+    return EditFile(m_fileName, m_ansiCodePage,
+                    [&](TIniText& text) { return text.RemoveSection(section); });
+}
+
+bool TIniFile::DeleteKey(const QString& section, const QString& key) {
+    return EditFile(m_fileName, m_ansiCodePage,
+                    [&](TIniText& text) { return text.RemoveKey(section, key); });
+}
+
+bool TIniFile::WriteAllLines(const QStringList& lines) {
+    TIniText text;
+    text.lines = lines;
+    return text.Save(m_fileName, m_ansiCodePage);
+}

@@ -1,0 +1,144 @@
+#include "platform/SingleInstance.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+// The test program runs itself as a second process; this variable tells the
+// child functions the folder of the guard and makes them run.
+const char* const ChildFolderVariable = "YINGXIA_INSTANCE_CHILD_FOLDER";
+const QString Key = QStringLiteral("YingxiaTest");
+
+void Report(const char* line) {
+    std::printf("CHILD:%s\n", line);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+class TestSingleInstance : public QObject {
+    Q_OBJECT
+
+private slots:
+    void secondObjectIsRefusedAndRaisesTheFirst();
+    void secondProcessIsRefusedAndRaisesTheFirst();
+    void lockOfKilledProcessIsTakenOver();
+    void lockThatCannotBeCreatedIsAnError();
+
+    // Run only inside the child process.
+    void childTryStart();
+    void childHold();
+
+private:
+    // Starts this test program running one child function; returns once the child
+    // has printed `marker` (or failed to).
+    bool StartChild(QProcess& process, const char* function, const QString& folder,
+                    const QByteArray& marker);
+};
+
+bool TestSingleInstance::StartChild(QProcess& process, const char* function, const QString& folder,
+                                    const QByteArray& marker) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(ChildFolderVariable, folder);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(function)});
+    QByteArray output;
+    while (!output.contains(marker) && process.waitForReadyRead(10000))
+        output += process.readAllStandardOutput();
+    return output.contains(marker);
+}
+
+void TestSingleInstance::secondObjectIsRefusedAndRaisesTheFirst() {
+    QTemporaryDir dir;
+    auto first = std::make_unique<TSingleInstance>(Key, dir.path());
+    QSignalSpy raised(first.get(), &TSingleInstance::activationRequested);
+    QVERIFY(first->TryStart());
+    QVERIFY(first->TryStart()); // asking again changes nothing
+
+    TSingleInstance second(Key, dir.path());
+    QVERIFY(!second.TryStart());
+    QVERIFY(second.AlreadyRunning());
+    QVERIFY(second.ErrorString().isEmpty());
+    QVERIFY(raised.wait(5000));
+    QCOMPARE(raised.count(), 1);
+
+    // Another key is another program.
+    TSingleInstance other(Key + "Other", dir.path());
+    QVERIFY(other.TryStart());
+
+    // Once the first has ended, the next start is the first again.
+    first.reset();
+    TSingleInstance third(Key, dir.path());
+    QVERIFY(third.TryStart());
+}
+
+void TestSingleInstance::secondProcessIsRefusedAndRaisesTheFirst() {
+    QTemporaryDir dir;
+    TSingleInstance first(Key, dir.path());
+    QSignalSpy raised(&first, &TSingleInstance::activationRequested);
+    QVERIFY(first.TryStart());
+
+    QProcess child;
+    QVERIFY(StartChild(child, "childTryStart", dir.path(), "CHILD:already-running"));
+    QVERIFY(raised.wait(5000));
+    QVERIFY(child.waitForFinished(10000));
+}
+
+void TestSingleInstance::lockOfKilledProcessIsTakenOver() {
+    QTemporaryDir dir;
+    QProcess child;
+    QVERIFY(StartChild(child, "childHold", dir.path(), "CHILD:holding"));
+
+    TSingleInstance refused(Key, dir.path());
+    QVERIFY(!refused.TryStart());
+    QVERIFY(refused.AlreadyRunning());
+
+    // A crash leaves the lock file and the socket file behind.
+    child.kill();
+    QVERIFY(child.waitForFinished(10000));
+    TSingleInstance successor(Key, dir.path());
+    QSignalSpy raised(&successor, &TSingleInstance::activationRequested);
+    QVERIFY(successor.TryStart());
+
+    // ...and the successor listens in place of the dead copy.
+    TSingleInstance later(Key, dir.path());
+    QVERIFY(!later.TryStart());
+    QVERIFY(raised.wait(5000));
+}
+
+void TestSingleInstance::lockThatCannotBeCreatedIsAnError() {
+    QTemporaryDir dir;
+    QFile plainFile(dir.filePath("file"));
+    QVERIFY(plainFile.open(QIODevice::WriteOnly));
+    TSingleInstance instance(Key, dir.filePath("file/below"));
+    QVERIFY(!instance.TryStart());
+    QVERIFY(!instance.AlreadyRunning());
+    QVERIFY(!instance.ErrorString().isEmpty());
+}
+
+void TestSingleInstance::childTryStart() {
+    if (!qEnvironmentVariableIsSet(ChildFolderVariable))
+        QSKIP("runs only as the child process of another test");
+    TSingleInstance instance(Key, qEnvironmentVariable(ChildFolderVariable));
+    Report(instance.TryStart() ? "first" : instance.AlreadyRunning() ? "already-running" : "error");
+}
+
+void TestSingleInstance::childHold() {
+    if (!qEnvironmentVariableIsSet(ChildFolderVariable))
+        QSKIP("runs only as the child process of another test");
+    TSingleInstance instance(Key, qEnvironmentVariable(ChildFolderVariable));
+    QVERIFY(instance.TryStart());
+    Report("holding");
+    QTest::qWait(60000); // until the parent kills this process
+}
+
+QTEST_GUILESS_MAIN(TestSingleInstance)
+#include "tst_singleinstance.moc"
