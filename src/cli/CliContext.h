@@ -1,0 +1,47 @@
+#pragma once
+
+#include "db/Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <memory>
+
+// What every verb of yingxia-cli gets: the program folder, the catalogue the
+// user named (or the one the settings file names), and the two output streams.
+// Results go to standard output, errors to standard error with a non-zero exit.
+class TCliContext {
+public:
+    TCliContext();
+
+    QString home;      // the program folder, with a trailing separator
+    QString catalogue; // --catalogue, empty when not given
+
+    QTextStream& out() { return m_out; }
+    QTextStream& err() { return m_err; }
+
+    // The catalogue file: --catalogue, else the one the settings file of the
+    // program folder names (as the desktop program finds it).
+    QString cataloguePath() const;
+    // Opens that catalogue with the account from the settings file.
+    std::unique_ptr<TDatabase> openCatalogue() const;
+
+    // Prints "yingxia-cli: message" on standard error and returns exit code 1.
+    int fail(const QString& message);
+
+private:
+    QTextStream m_out;
+    QTextStream m_err;
+};
+
+// One verb: its name, a line of help, and the function that runs it with the
+// arguments after the verb.
+struct TCliVerb {
+    QString name;
+    QString usage;
+    QString summary;
+    int (*run)(TCliContext& context, const QStringList& args);
+};
+
+// Every verb the program knows, in the order --help lists them.
+const QList<TCliVerb>& CliVerbs();
