@@ -3,5 +3,7 @@
 #include "cli/CliContext.h"
 
 // The verbs of yingxia-cli, one file each.
+int RunBackupVerb(TCliContext& context, const QStringList& args);
 int RunFingerprintVerb(TCliContext& context, const QStringList& args);
 int RunPinyinVerb(TCliContext& context, const QStringList& args);
+int RunNewVerb(TCliContext& context, const QStringList& args);
