@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringBuilder>
 #include <QStringList>
 #include <QVariant>
 #include <vector>
@@ -38,6 +39,10 @@ public:
     // Prepares a statement; closes the previous one and forgets its bindings.
     void prepare(const QString& sql);
     TQuery& bind(const QString& name, const QVariant& value);
+    template <typename A, typename B>
+    TQuery& bind(const QString& name, const QStringBuilder<A, B>& text) {
+        return bind(name, QVariant(QString(text)));
+    }
     // Binds NULL explicitly.
     TQuery& bindNull(const QString& name) { return bind(name, QVariant()); }
 
