@@ -89,7 +89,9 @@ void TestSingleInstance::secondProcessIsRefusedAndRaisesTheFirst() {
     QProcess child;
     QVERIFY(StartChild(child, "childTryStart", dir.path(), "CHILD:already-running"));
     QVERIFY(raised.wait(5000));
-    QVERIFY(child.waitForFinished(10000));
+    // Keep serving events while the child ends: its goodbye on the socket is
+    // answered by this process's event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(child.state() == QProcess::NotRunning, 30000);
 }
 
 void TestSingleInstance::lockOfKilledProcessIsTakenOver() {
