@@ -128,8 +128,9 @@ void CreateCatalogue(const QString& path, const TConnectParams& params, const QS
     try {
         auto database = TDatabase::create(building, params);
         CreateSchema(*database);
-        RecreateFilmViews(*database);
+        // The film views list the seeded categories, so they come after the seed.
         LoadSeedTables(*database, seedFolder);
+        RecreateFilmViews(*database);
         database->close();
     } catch (...) {
         QFile::remove(building);

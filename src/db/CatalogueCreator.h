@@ -18,5 +18,5 @@ void CreateCatalogue(const QString& path, const TConnectParams& params,
                      const QString& seedFolder = QLatin1String(BuiltInSeedFolder));
 
 // Loads every <TABLE>.tsv of a seed folder into an open catalogue, in one
-// transaction. See data/seed/README for the file format.
+// transaction. See data/seed/README.md for the file format.
 void LoadSeedTables(TDatabase& database, const QString& seedFolder);
