@@ -1,0 +1,71 @@
+#include "db/DataFrm.h"
+
+#include "app/AppGlobals.h"
+#include "app/Settings.h"
+#include "app/UserPrompt.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "platform/CodePage.h"
+
+#include <QFileInfo>
+
+namespace {
+
+TConnectParams AccountParams(const TDatabaseAccount& account) {
+    TConnectParams params;
+    params.userName = account.userName;
+    params.password = account.password;
+    return params;
+}
+
+} // namespace
+
+TDataFrm::TDataFrm(const QString& appPath, TUserPrompt& prompt, QObject* parent)
+    : QObject(parent) {
+    SetAppPath(appPath);
+    SetSystemAnsiCodePage(DetectSystemAnsiCodePage());
+    if (!QFileInfo::exists(CfgFilePath()))
+        WriteDefaultSettingsFile(CfgFilePath());
+    SetDBFileName(ReadDatabaseLocation(CfgFilePath(), AppPath()));
+
+    const TDatabaseAccount account = ReadDatabaseAccount(CfgFilePath());
+    m_ibdbParams = AccountParams(account);
+    m_ibdbParams.charSet = QStringLiteral("UNICODE_FSS");
+    m_ibdbParams.pageSize = 16384;
+    m_gb2312Params = AccountParams(account);
+    m_gb2312Params.charSet.clear();
+    m_gb2312Params.pageSize = 4096;
+
+    attachCatalogue(prompt);
+}
+
+TDataFrm::~TDataFrm() = default;
+
+void TDataFrm::attachCatalogue(TUserPrompt& prompt) {
+    if (!QFileInfo(DBFileName()).isFile()) {
+        prompt.error(QStringLiteral("数据库文件不存在！"));
+        return;
+    }
+    try {
+        m_ibdb = TDatabase::open(DBFileName(), m_ibdbParams);
+    } catch (const TDbError& e) {
+        // Another process holding the file gets the layer's own wording for it.
+        prompt.error(e.message());
+    }
+}
+
+TDatabase& TDataFrm::IBDB() const {
+    if (!m_ibdb)
+        throw TDbError(TDbError::Kind::Usage, QStringLiteral("影片库没有打开"));
+    return *m_ibdb;
+}
+
+TDatabase& TDataFrm::IBDB_gb2312() {
+    if (!m_ibdbGb2312)
+        m_ibdbGb2312 = TDatabase::open(DBFileName(), m_gb2312Params);
+    return *m_ibdbGb2312;
+}
+
+void TDataFrm::closeGb2312() {
+    m_ibdbGb2312.reset();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "db/ConnectParams.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class TDatabase;
+class TUserPrompt;
+
+// The data module: the program's connections to its catalogue, made once at
+// start and kept until exit.
+//
+// Creation finds the catalogue through the settings file in the program folder
+// (writing the default file when there is none), sets the process-wide values
+// (program folder, catalogue path, ANSI code page) and attaches IBDB. When the
+// catalogue file is missing or cannot be opened (damaged, in use by another
+// process), the user is told why through the prompt and connected() is false:
+// the caller then ends the program.
+//
+// IBDB_gb2312 is a second attachment to the same file without a connection
+// character set, so text columns come back as their stored bytes; only the
+// character-set conversion of old catalogues uses it, and it is opened on
+// first use.
+class TDataFrm : public QObject {
+    Q_OBJECT
+
+public:
+    TDataFrm(const QString& appPath, TUserPrompt& prompt, QObject* parent = nullptr);
+    ~TDataFrm() override;
+
+    // False when creation failed and the program must end.
+    bool connected() const { return m_ibdb != nullptr; }
+
+    // The main connection; every query of the program runs on it. Only valid
+    // when connected().
+    TDatabase& IBDB() const;
+
+    // The byte-level connection, attached on the first call. Errors of the
+    // attach are thrown as TDbError.
+    TDatabase& IBDB_gb2312();
+    bool isGb2312Open() const { return m_ibdbGb2312 != nullptr; }
+    void closeGb2312();
+
+    const TConnectParams& ibdbParams() const { return m_ibdbParams; }
+    const TConnectParams& gb2312Params() const { return m_gb2312Params; }
+
+private:
+    void attachCatalogue(TUserPrompt& prompt);
+
+    TConnectParams m_ibdbParams;
+    TConnectParams m_gb2312Params;
+    std::unique_ptr<TDatabase> m_ibdb;
+    std::unique_ptr<TDatabase> m_ibdbGb2312;
+};
