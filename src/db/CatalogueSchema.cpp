@@ -104,8 +104,10 @@ const char* const FixedJoins =
     " left join FILM_COVER on FILM.COVERID = FILM_COVER.ID"
     " left join COLLECTION on FILM.ID = COLLECTION.FILMID"
     " left join DICT_MEDIA on COLLECTION.MEDIAID = DICT_MEDIA.ID"
-    " left join DICT_MPAA on FILM.MPAA_ID = DICT_MPAA.ID"
-    " left join DICT_HK on FILM.HONGKONG_ID = DICT_HK.ID"
+    // The film keeps its rating IDs as text, which may be empty: compared as
+    // text, such a row simply has no rating instead of failing the whole list.
+    " left join DICT_MPAA on FILM.MPAA_ID = cast(DICT_MPAA.ID as varchar(16))"
+    " left join DICT_HK on FILM.HONGKONG_ID = cast(DICT_HK.ID as varchar(16))"
     " left join DICT_FILMVERSION on COLLECTION.FILMVERSIONID = DICT_FILMVERSION.ID"
     " left join DICT_SAVEMODE on COLLECTION.SAVEMODE = DICT_SAVEMODE.ID"
     " left join DICT_ARCHIVE on COLLECTION.FLAG_WATCH = DICT_ARCHIVE.ID"

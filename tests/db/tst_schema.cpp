@@ -235,7 +235,8 @@ private Q_SLOTS:
 
     void filmViewsRowsPerFilmAndChild() {
         Exec(*m_db, "insert into FILM (ID, TITLE, SORTNO) values (1, '无拷贝', 1)");
-        Exec(*m_db, "insert into FILM (ID, TITLE, SORTNO) values (2, '三类型', 2)");
+        Exec(*m_db, "insert into FILM (ID, TITLE, SORTNO, MPAA_ID, HONGKONG_ID)"
+                    " values (2, '三类型', 2, '', '1')");
         Exec(*m_db, "insert into COLLECTION (ID, FILMID, SAVEMODE) values (1, 2, 1)");
         for (int sub = 1; sub <= 3; ++sub)
             Exec(*m_db, QString("insert into FILM_GENRE values (%1, 2, %1, %1)").arg(sub));
@@ -249,9 +250,12 @@ private Q_SLOTS:
         QVERIFY(!q.next());
         QCOMPARE(Count(*m_db, "select count(*) from V_FILM where ID = 2"), 1);
         QCOMPARE(Count(*m_db, "select count(*) from V_FILM_BYGENRE where ID = 2"), 3);
-        q.open("select SAVEMODENAME from V_FILM where ID = 2");
+        // An empty rating ID is no rating, not a failure of the whole list.
+        q.open("select SAVEMODENAME, MPAA, HK from V_FILM where ID = 2");
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QString("硬盘保存"));
+        QVERIFY(q.isNull("MPAA"));
+        QCOMPARE(q.value("HK").toString(), QString("I"));
     }
 
     void newCategoryAddsTwoColumnsToEveryFilmView() {
