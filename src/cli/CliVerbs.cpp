@@ -11,6 +11,12 @@ const QList<TCliVerb>& CliVerbs() {
         {QStringLiteral("fingerprint"), QStringLiteral("fingerprint 文件"),
          QStringLiteral("显示媒体文件的特征码（不足 16 MiB 的文件没有特征码）"),
          &RunFingerprintVerb},
+        {QStringLiteral("film"), QStringLiteral("film export 编号"),
+         QStringLiteral("以 JSON 显示一部影片的全部资料"), &RunFilmVerb},
+        {QStringLiteral("film"), QStringLiteral("film import 文件.json"),
+         QStringLiteral(
+             "保存 JSON 中的影片（--replace 编号 替换该影片，--cover 图片 附加封面），显示其编号"),
+         &RunFilmVerb},
         {QStringLiteral("pinyin"), QStringLiteral("pinyin 文字..."),
          QStringLiteral("显示文字的拼音首字母（快速搜索所用的键）"), &RunPinyinVerb},
     };

@@ -7,3 +7,4 @@ int RunBackupVerb(TCliContext& context, const QStringList& args);
 int RunFingerprintVerb(TCliContext& context, const QStringList& args);
 int RunPinyinVerb(TCliContext& context, const QStringList& args);
 int RunNewVerb(TCliContext& context, const QStringList& args);
+int RunFilmVerb(TCliContext& context, const QStringList& args);

@@ -217,3 +217,9 @@ QString FormatCapacity(TDatabase& database, const QString& sql) {
         return NumberText(std::round(gigabytes / 1024 * 100) / 100) + QStringLiteral(" T");
     return text + QStringLiteral(" G");
 }
+
+bool FilmExists(TDatabase& database, int filmId) {
+    return ReadScalar(database, QStringLiteral("select count(*) from FILM where ID = :ID"),
+                      {{QStringLiteral("ID"), filmId}})
+               .toInt() == 1;
+}

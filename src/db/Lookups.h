@@ -50,6 +50,7 @@ bool PersonHasPhoto(TDatabase& database, const QString& kvxid, const QString& im
 
 // Film counts.
 int CountFilms(TDatabase& database);
+bool FilmExists(TDatabase& database, int filmId);
 int CountFilmsByIMDbID(TDatabase& database, const QString& imdbid);
 int CountFilmsByDoubanID(TDatabase& database, const QString& doubanid);
 int CountFilmsByTitle(TDatabase& database, const QString& title);

@@ -1,0 +1,111 @@
+#include "cli/CliVerbs.h"
+
+#include "db/Lookups.h"
+#include "model/MovieJson.h"
+#include "model/MovieLoad.h"
+#include "model/MovieSave.h"
+
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+
+namespace {
+
+int ExportFilm(TCliContext& context, const QStringList& args) {
+    bool ok = false;
+    const int filmId = args.value(0).toInt(&ok);
+    if (args.size() != 1 || !ok || filmId <= 0)
+        return context.fail(QStringLiteral("用法: yingxia-cli film export 影片编号"));
+    auto db = context.openCatalogue();
+    if (!FilmExists(*db, filmId))
+        return context.fail(QStringLiteral("影片 %1 不存在").arg(filmId));
+    TMovies movie;
+    GetInfoOnDB(*db, filmId, movie);
+    QJsonObject json = MovieToJson(movie);
+    json.insert(QStringLiteral("ID"), filmId);
+    context.out() << QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Indented));
+    context.out().flush();
+    return 0;
+}
+
+struct TImportArgs {
+    QString jsonFile;
+    QString coverFile;
+    int replaceId = 0;
+};
+
+std::optional<TImportArgs> ParseImportArgs(const QStringList& args) {
+    TImportArgs parsed;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--replace") && i + 1 < args.size()) {
+            bool ok = false;
+            parsed.replaceId = args[++i].toInt(&ok);
+            if (!ok || parsed.replaceId <= 0)
+                return std::nullopt;
+        } else if (args[i] == QLatin1String("--cover") && i + 1 < args.size()) {
+            parsed.coverFile = args[++i];
+        } else if (parsed.jsonFile.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
+            parsed.jsonFile = args[i];
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (parsed.jsonFile.isEmpty())
+        return std::nullopt;
+    return parsed;
+}
+
+// Reads and checks everything before the catalogue is touched, so a mistake
+// in the file writes nothing.
+int ImportFilm(TCliContext& context, const QStringList& args) {
+    const auto parsed = ParseImportArgs(args);
+    if (!parsed)
+        return context.fail(QStringLiteral(
+            "用法: yingxia-cli film import 文件.json [--replace 影片编号] [--cover 封面.jpg]"));
+    QFile file(parsed->jsonFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return context.fail(QStringLiteral("无法读取 %1").arg(parsed->jsonFile));
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (!document.isObject())
+        return context.fail(QStringLiteral("%1 不是正确的 JSON：%2")
+                                .arg(parsed->jsonFile, parseError.errorString()));
+    QString error;
+    std::optional<TMovies> movie = MovieFromJson(document.object(), &error);
+    if (!movie)
+        return context.fail(QStringLiteral("%1：%2").arg(parsed->jsonFile, error));
+    if (!parsed->coverFile.isEmpty()) {
+        QFile cover(parsed->coverFile);
+        if (!cover.open(QIODevice::ReadOnly))
+            return context.fail(QStringLiteral("无法读取 %1").arg(parsed->coverFile));
+        const QByteArray jpeg = cover.readAll();
+        if (QImage::fromData(jpeg, "JPG").isNull())
+            return context.fail(QStringLiteral("%1 不是 JPEG 图片").arg(parsed->coverFile));
+        movie->SetFilm_CoverPhoto(jpeg);
+        movie->SetFilm_HavCover(true);
+    }
+    auto db = context.openCatalogue();
+    const QStringList unknown = UnknownReferences(*db, *movie);
+    if (!unknown.isEmpty())
+        return context.fail(unknown.join(QStringLiteral("；")));
+    const TSaveOptions options = ReadSaveOptions(context.home + QStringLiteral("vovo.cfg"));
+    const int filmId = parsed->replaceId > 0
+                           ? Save(*db, *movie, SaveReplaceFilm, parsed->replaceId, options)
+                           : Save(*db, *movie, SaveNewFilm, 0, options);
+    context.out() << filmId << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+// yingxia-cli film export ID | film import FILE.json [--replace ID] [--cover FILE.jpg]
+int RunFilmVerb(TCliContext& context, const QStringList& args) {
+    const QString action = args.value(0);
+    if (action == QLatin1String("export"))
+        return ExportFilm(context, args.mid(1));
+    if (action == QLatin1String("import"))
+        return ImportFilm(context, args.mid(1));
+    return context.fail(QStringLiteral(
+        "用法: yingxia-cli film export 影片编号 | film import 文件.json [--replace 影片编号] "
+        "[--cover 封面.jpg]"));
+}
