@@ -1,0 +1,76 @@
+// Loading and saving whole films on a catalogue of 50,000 synthetic films:
+// what a collector waits for when opening the editor and pressing save.
+
+#include "SyntheticCatalogue.h"
+
+#include "db/Database.h"
+#include "model/MovieLoad.h"
+#include "model/MovieSave.h"
+#include "model/Movies.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Films = 50000;
+
+// One catalogue for the whole run: making it takes a while.
+TDatabase& Catalogue() {
+    static QTemporaryDir dir;
+    static std::unique_ptr<TDatabase> db = [] {
+        const QString path = dir.filePath(QStringLiteral("synthetic.fdb"));
+        TSyntheticOptions options;
+        options.films = Films;
+        options.coverShare = 0.2;
+        CreateSyntheticCatalogue(path, options);
+        return TDatabase::open(path, SyntheticConnectParams());
+    }();
+    return *db;
+}
+
+void BM_GetInfoOnDB(benchmark::State& state) {
+    TDatabase& db = Catalogue();
+    int id = 0;
+    for (auto _ : state) {
+        TMovies movie;
+        GetInfoOnDB(db, (id++ * 7919) % Films + 1, movie);
+        benchmark::DoNotOptimize(movie.Film_info().Title);
+    }
+}
+BENCHMARK(BM_GetInfoOnDB)->Unit(benchmark::kMillisecond);
+
+void BM_SaveNew(benchmark::State& state) {
+    TDatabase& db = Catalogue();
+    TMovies movie;
+    GetInfoOnDB(db, 12345, movie);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Save(db, movie, SaveNewFilm, 0, TSaveOptions()));
+}
+BENCHMARK(BM_SaveNew)->Unit(benchmark::kMillisecond);
+
+void BM_SaveReplace(benchmark::State& state) {
+    TDatabase& db = Catalogue();
+    int id = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int filmId = (id++ * 104729) % Films + 1;
+        TMovies movie;
+        GetInfoOnDB(db, filmId, movie);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(Save(db, movie, SaveReplaceFilm, filmId, TSaveOptions()));
+    }
+}
+BENCHMARK(BM_SaveReplace)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
