@@ -3,7 +3,10 @@
 // Besides the named keys and indexes of the catalogue format, the child tables
 // get an index on their owner's ID (FILM_DIRECTOR_IDX_FILMID, ..._IDX_COLLID) and
 // people one on their IMDb number: loading one film must not scan every row of a
-// collection of tens of thousands.
+// collection of tens of thousands. The large tables also get a descending
+// index on ID (..._IDDESC): new rows take the largest ID + 1, and the
+// engine reads a maximum from a descending index only; without it every save
+// scanned the cast table of the whole collection.
 //
 // Text columns carry no character set: the program keeps UTF-8 bytes in them
 // (older catalogues held GB2312 bytes and are converted once). IDs are given by
@@ -60,6 +63,7 @@ create table FILM (
     ID_0004 integer,
     ID_0005 integer
 );
+create descending index FILM_IDDESC on FILM (ID);
 create index FILM_IDX_KVXID on FILM (KVXID);
 create index FILM_IDX_IMDBID on FILM (IMDBID);
 create index FILM_IDX_PYM on FILM (PYM);
@@ -83,6 +87,7 @@ create table FILM_GENRE (
     SUBID integer,
     GENREID integer
 );
+create descending index FILM_GENRE_IDDESC on FILM_GENRE (ID);
 create index FILM_GENRE_FILMID on FILM_GENRE (FILMID);
 create index FILM_GENRE_GENREID on FILM_GENRE (GENREID);
 
@@ -93,6 +98,7 @@ create table FILM_COUNTRY (
     COUNTRYID integer,
     constraint PK_FILM_COUNTRY primary key (ID)
 );
+create descending index FILM_COUNTRY_IDDESC on FILM_COUNTRY (ID);
 create index FILM_COUNTRY_FILMID on FILM_COUNTRY (FILMID);
 create index FILM_COUNTRY_COUNTRYID on FILM_COUNTRY (COUNTRYID);
 
@@ -102,6 +108,7 @@ create table FILM_DIRECTOR (
     SUBID integer,
     PERSONID integer
 );
+create descending index FILM_DIRECTOR_IDDESC on FILM_DIRECTOR (ID);
 
 create index FILM_DIRECTOR_IDX_FILMID on FILM_DIRECTOR (FILMID);
 create index FILM_DIRECTOR_IDX_PERSONID on FILM_DIRECTOR (PERSONID);
@@ -113,6 +120,7 @@ create table FILM_PERSONATOR (
     PERSONID integer,
     CHARACTERNAME varchar(512)
 );
+create descending index FILM_PERSONATOR_IDDESC on FILM_PERSONATOR (ID);
 create index FILM_PERSONATOR_IDX_FILMID on FILM_PERSONATOR (FILMID);
 create index FILM_PERSONATOR_IDX_PERSONID on FILM_PERSONATOR (PERSONID);
 
@@ -120,6 +128,7 @@ create table FILM_COVER (
     ID integer not null primary key,
     COVER blob sub_type 0 segment size 80
 );
+create descending index FILM_COVER_IDDESC on FILM_COVER (ID);
 
 create table FILM_POSTER (
     ID integer not null,
@@ -128,6 +137,7 @@ create table FILM_POSTER (
     POSTERFILENAME varchar(512),
     constraint PK_FILM_POSTER primary key (ID)
 );
+create descending index FILM_POSTER_IDDESC on FILM_POSTER (ID);
 create index FILM_POSTER_IDX_FILEID on FILM_POSTER (FILMID);
 
 create table COLLECTION (
@@ -171,6 +181,7 @@ create table COLLECTION (
     FLAG_SELECT integer,
     FLAG_EXIST smallint
 );
+create descending index COLLECTION_IDDESC on COLLECTION (ID);
 create index COLLECTION_IDX_FILMID on COLLECTION (FILMID);
 create index COLLECTION_IDX_MEDIAID on COLLECTION (MEDIAID);
 create index COLLECTION_IDX_FILMVERSIONID on COLLECTION (FILMVERSIONID);
@@ -190,6 +201,7 @@ create table COLLECTION_FILES (
     DISPLAYSIZE varchar(128),
     FILESIZE bigint
 );
+create descending index COLLECTION_FILES_IDDESC on COLLECTION_FILES (ID);
 create index COLLECTION_FILES_IDX_COLLID on COLLECTION_FILES (COLLID);
 
 create table COLLECTION_AUDIO (
@@ -201,6 +213,7 @@ create table COLLECTION_AUDIO (
     CHANNEL varchar(256),
     BITRATE varchar(256)
 );
+create descending index COLLECTION_AUDIO_IDDESC on COLLECTION_AUDIO (ID);
 create index COLLECTION_AUDIO_IDX_COLLID on COLLECTION_AUDIO (COLLID);
 
 create table COLLECTION_SUBTITLES (
@@ -210,6 +223,7 @@ create table COLLECTION_SUBTITLES (
     SUBTITLESID integer,
     constraint PK_COLLECTION_SUBTITLES primary key (ID)
 );
+create descending index COLLECTION_SUBTITLES_IDDESC on COLLECTION_SUBTITLES (ID);
 create index COLLECTION_SUBTITLES_IDX_COLLID on COLLECTION_SUBTITLES (COLLID);
 create index COLLECTION_SUBTITLES_IDX_SUBTIT on COLLECTION_SUBTITLES (SUBTITLESID);
 
@@ -221,6 +235,7 @@ create table COLLECTION_BURNS (
     LOCATION varchar(256),
     NOTE varchar(512)
 );
+create descending index COLLECTION_BURNS_IDDESC on COLLECTION_BURNS (ID);
 create index COLLECTION_BURNS_IDX_COLLID on COLLECTION_BURNS (COLLID);
 
 create table COLLECTION_WATCH (
@@ -229,6 +244,7 @@ create table COLLECTION_WATCH (
     WATCHDATE date,
     NOTE varchar(2048)
 );
+create descending index COLLECTION_WATCH_IDDESC on COLLECTION_WATCH (ID);
 create index COLLECTION_WATCH_IDX_COLLID on COLLECTION_WATCH (COLLID);
 
 create table DICT_PERSON (
@@ -243,6 +259,7 @@ create table DICT_PERSON (
     PHOTO blob sub_type 0 segment size 80,
     PYM varchar(256)
 );
+create descending index DICT_PERSON_IDDESC on DICT_PERSON (ID);
 create index DICT_PERSON_KVXID on DICT_PERSON (KVXID);
 create index DICT_PERSON_IDX_IMDBID on DICT_PERSON (IMDBID);
 
