@@ -76,6 +76,16 @@ private Q_SLOTS:
         QCOMPARE(parsed.names, names);
     }
 
+    void newFileHasTheCataloguePageSize()
+    {
+        TTransaction tr(db());
+        TQuery q(tr);
+        q.open("select MON$PAGE_SIZE, MON$SQL_DIALECT from MON$DATABASE");
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 16384);
+        QCOMPARE(q.value(1).toInt(), 3);
+    }
+
     void chineseTextRoundTripsAsUtf8Bytes() {
         const QString title = QStringLiteral("霸王别姬"); // 12 bytes in UTF-8: exactly the width
         {
