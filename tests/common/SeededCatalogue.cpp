@@ -51,3 +51,19 @@ QStringList TSeededCatalogue::column(const QString& sql, const QVariantHash& par
 QString TSeededCatalogue::scalar(const QString& sql, const QVariantHash& params) {
     return column(sql, params).value(0);
 }
+
+QVariantHash TSeededCatalogue::Row(std::initializer_list<std::pair<const char*, QVariant>> values) {
+    QVariantHash row;
+    for (const auto& [name, value] : values)
+        row.insert(QString::fromLatin1(name), value);
+    return row;
+}
+
+void TSeededCatalogue::insert(const QString& table, const QVariantHash& row) {
+    QStringList markers;
+    for (const QString& column : row.keys())
+        markers << u':' + column;
+    exec(QStringLiteral("insert into %1 (%2) values (%3)")
+             .arg(table, row.keys().join(u','), markers.join(u',')),
+         row);
+}

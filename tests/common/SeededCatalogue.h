@@ -25,6 +25,11 @@ public:
     TDatabase& db() { return *m_db; }
     void close() { m_db.reset(); }
 
+    // A row as column name → value, for insert().
+    static QVariantHash Row(std::initializer_list<std::pair<const char*, QVariant>> values);
+    // Inserts one row (its columns bound by name) and commits it.
+    void insert(const QString& table, const QVariantHash& row);
+
     // Runs one statement with bound values and commits it.
     void exec(const QString& sql, const QVariantHash& params = {});
     // The first column of every row of a SELECT, as text ("" for NULL).

@@ -20,19 +20,7 @@ namespace {
 const QString Injection = QStringLiteral("x' or '1'='1'; delete from SYSCFG; --");
 
 QVariantHash Row(std::initializer_list<std::pair<const char*, QVariant>> values) {
-    QVariantHash row;
-    for (const auto& [name, value] : values)
-        row.insert(QString::fromLatin1(name), value);
-    return row;
-}
-
-void Insert(TSeededCatalogue& cat, const QString& table, const QVariantHash& row) {
-    QStringList markers;
-    for (const QString& column : row.keys())
-        markers << u':' + column;
-    cat.exec(QStringLiteral("insert into %1 (%2) values (%3)")
-                 .arg(table, row.keys().join(u','), markers.join(u',')),
-             row);
+    return TSeededCatalogue::Row(values);
 }
 
 // "ID:SORTNO" of every row, by ID.
@@ -46,21 +34,20 @@ QStringList SortOrder(TSeededCatalogue& cat, const QString& table) {
 // that deleting it shows which rows went with it.
 void AddFilm(TSeededCatalogue& cat, int id, const QString& imdbId, int coverId = 0) {
     const int copy = 100 + id;
-    Insert(cat, "FILM",
-           Row({{"ID", id},
-                {"TITLE", QStringLiteral("影片%1").arg(id)},
-                {"IMDBID", imdbId},
-                {"COVERID", coverId},
-                {"REPETITION", 1}}));
+    cat.insert("FILM", Row({{"ID", id},
+                            {"TITLE", QStringLiteral("影片%1").arg(id)},
+                            {"IMDBID", imdbId},
+                            {"COVERID", coverId},
+                            {"REPETITION", 1}}));
     if (coverId > 0)
-        Insert(cat, "FILM_COVER", Row({{"ID", coverId}, {"COVER", QByteArray("jpeg")}}));
-    Insert(cat, "COLLECTION", Row({{"ID", copy}, {"FILMID", id}}));
+        cat.insert("FILM_COVER", Row({{"ID", coverId}, {"COVER", QByteArray("jpeg")}}));
+    cat.insert("COLLECTION", Row({{"ID", copy}, {"FILMID", id}}));
     for (const char* table :
          {"FILM_DIRECTOR", "FILM_GENRE", "FILM_PERSONATOR", "FILM_COUNTRY", "FILM_POSTER"})
-        Insert(cat, table, Row({{"ID", id}, {"FILMID", id}}));
+        cat.insert(table, Row({{"ID", id}, {"FILMID", id}}));
     for (const char* table : {"COLLECTION_SUBTITLES", "COLLECTION_AUDIO", "COLLECTION_BURNS",
                               "COLLECTION_FILES", "COLLECTION_WATCH"})
-        Insert(cat, table, Row({{"ID", id}, {"COLLID", copy}}));
+        cat.insert(table, Row({{"ID", id}, {"COLLID", copy}}));
 }
 
 const QStringList FilmOwnedTables{"FILM",
@@ -162,7 +149,7 @@ private Q_SLOTS:
 
     void renumberClosesGaps() {
         for (const auto& [id, sortNo] : QList<QPair<int, int>>{{10, 7}, {11, 3}, {12, 12}})
-            Insert(cat(), "DICT_GENRE", Row({{"ID", id}, {"NAME", "g"}, {"SORTNO", sortNo}}));
+            cat().insert("DICT_GENRE", Row({{"ID", id}, {"NAME", "g"}, {"SORTNO", sortNo}}));
         RenumberSortNO(db(), "DICT_GENRE");
         QCOMPARE(SortOrder(cat(), "DICT_GENRE"), (QStringList{"10:2", "11:1", "12:3"}));
     }
@@ -196,8 +183,9 @@ private Q_SLOTS:
                                                                           {"重复", "Twice"},
                                                                           {"重复", "Twice"},
                                                                           {Injection, "Injected"}})
-            Insert(cat(), "DICT_GENRE",
-                   Row({{"ID", ++id}, {"NAME", name}, {"ENGLISHNAME", english}, {"SORTNO", id}}));
+            cat().insert(
+                "DICT_GENRE",
+                Row({{"ID", ++id}, {"NAME", name}, {"ENGLISHNAME", english}, {"SORTNO", id}}));
 
         QCOMPARE(GetIDByName(db(), "DICT_GENRE", "剧情"), "1");
         QCOMPARE(GetIDByName(db(), "DICT_GENRE", "O'Brien"), "2");
@@ -225,8 +213,8 @@ private Q_SLOTS:
         LoadIdNameLists(db(), "DICT_ARCHIVE", ids, names, false);
         QCOMPARE(names.size(), 5);
 
-        Insert(cat(), "HARDDISK", Row({{"ID", 7}, {"NAME", "HD07"}, {"SORTNO", 2}}));
-        Insert(cat(), "HARDDISK", Row({{"ID", 3}, {"NAME", "HD03"}, {"SORTNO", 1}}));
+        cat().insert("HARDDISK", Row({{"ID", 7}, {"NAME", "HD07"}, {"SORTNO", 2}}));
+        cat().insert("HARDDISK", Row({{"ID", 3}, {"NAME", "HD03"}, {"SORTNO", 1}}));
         LoadHardDiskLists(db(), ids, names);
         QCOMPARE(ids, (QStringList{"3", "7"}));
         QCOMPARE(names, (QStringList{"HD03", "HD07"}));
@@ -251,27 +239,24 @@ private Q_SLOTS:
     }
 
     void personLookups() {
-        Insert(cat(), "DICT_PERSON",
-               Row({{"ID", 1},
-                    {"KVXID", "K1"},
-                    {"IMDBID", "0000001"},
-                    {"NAME", "张三"},
-                    {"ENGLISHNAME", "Zhang San"},
-                    {"PHOTO", QByteArray("jpeg")}}));
-        Insert(cat(), "DICT_PERSON",
-               Row({{"ID", 2},
-                    {"KVXID", "K2"},
-                    {"IMDBID", "0000002"},
-                    {"NAME", "O'Brien"},
-                    {"ENGLISHNAME", ""}}));
+        cat().insert("DICT_PERSON", Row({{"ID", 1},
+                                         {"KVXID", "K1"},
+                                         {"IMDBID", "0000001"},
+                                         {"NAME", "张三"},
+                                         {"ENGLISHNAME", "Zhang San"},
+                                         {"PHOTO", QByteArray("jpeg")}}));
+        cat().insert("DICT_PERSON", Row({{"ID", 2},
+                                         {"KVXID", "K2"},
+                                         {"IMDBID", "0000002"},
+                                         {"NAME", "O'Brien"},
+                                         {"ENGLISHNAME", ""}}));
         for (int id : {3, 4})
-            Insert(cat(), "DICT_PERSON",
-                   Row({{"ID", id},
-                        {"KVXID", "K3"},
-                        {"IMDBID", "0000003"},
-                        {"NAME", ""},
-                        {"ENGLISHNAME", "Twin"},
-                        {"PHOTO", QByteArray("jpeg")}}));
+            cat().insert("DICT_PERSON", Row({{"ID", id},
+                                             {"KVXID", "K3"},
+                                             {"IMDBID", "0000003"},
+                                             {"NAME", ""},
+                                             {"ENGLISHNAME", "Twin"},
+                                             {"PHOTO", QByteArray("jpeg")}}));
 
         QCOMPARE(GetPersonFullName(db(), 1), "张三 Zhang San");
         QCOMPARE(GetPersonFullName(db(), 2), "O'Brien");
@@ -297,8 +282,9 @@ private Q_SLOTS:
             {"O'Brien's Film", "0113277"}, {"Heat", "0113277"}, {Injection, "0111161"}};
         int id = 0;
         for (const auto& [title, imdbId] : films)
-            Insert(
-                cat(), "FILM",
+
+            cat().insert(
+                "FILM",
                 Row({{"ID", ++id}, {"TITLE", title}, {"IMDBID", imdbId}, {"DOUBANID", "1291841"}}));
 
         QCOMPARE(CountFilms(db()), 3);
@@ -323,8 +309,7 @@ private Q_SLOTS:
         QFETCH(QList<double>, capacities);
         int id = 0;
         for (double capacity : capacities)
-            Insert(cat(), "COLLECTION",
-                   Row({{"ID", ++id}, {"FILMID", id}, {"CAPACITY", capacity}}));
+            cat().insert("COLLECTION", Row({{"ID", ++id}, {"FILMID", id}, {"CAPACITY", capacity}}));
         QTEST(FormatCapacity(db(), "select sum(CAPACITY) as CAPACITY from COLLECTION"), "expected");
         QCOMPARE(QueryFilmSum(db(), "select count(*) as filmSum from COLLECTION"),
                  capacities.size());
@@ -333,7 +318,7 @@ private Q_SLOTS:
     void deleteTableRowsByFlag() {
         int id = 0;
         for (int flag : {0, 1, 1, 2})
-            Insert(cat(), "TMP_COPY", Row({{"ID", ++id}, {"FLAG1", flag}}));
+            cat().insert("TMP_COPY", Row({{"ID", ++id}, {"FLAG1", flag}}));
         DeleteTableRows(db(), "TMP_COPY", 1);
         QCOMPARE(cat().column("select FLAG1 from TMP_COPY order by ID"), (QStringList{"0", "2"}));
         DeleteTableRows(db(), "TMP_COPY", -1);
@@ -354,7 +339,7 @@ private Q_SLOTS:
         QFETCH(TCollectionField, field);
         QFETCH(QString, column);
         for (int id : {1, 2})
-            Insert(cat(), "COLLECTION", Row({{"ID", id}, {"FILMID", id}}));
+            cat().insert("COLLECTION", Row({{"ID", id}, {"FILMID", id}}));
         SetCollectionValue(db(), field, 2, 7);
         QCOMPARE(cat().column("select " + column + " from COLLECTION order by ID"),
                  (QStringList{"", "7"}));
@@ -396,7 +381,7 @@ private Q_SLOTS:
     void deleteFilmUpdatesDuplicatesAndAwards() {
         QFETCH(QStringList, numbers);
         for (const char* number : {"0111161", "1234567"})
-            Insert(cat(), "AWARDSFILM", Row({{"IMDBID", number}, {"FLAG_COLL", 1}}));
+            cat().insert("AWARDSFILM", Row({{"IMDBID", number}, {"FLAG_COLL", 1}}));
         for (int i = 0; i < numbers.size(); ++i)
             AddFilm(cat(), i + 1, numbers[i]);
         cat().exec("update FILM set REPETITION = " + QString::number(numbers.size()));
@@ -412,7 +397,7 @@ private Q_SLOTS:
     // transaction) leaves the film whole.
     void deleteFilmIsAllOrNothing() {
         AddFilm(cat(), 1, "0111161", 5);
-        Insert(cat(), "AWARDSFILM", Row({{"IMDBID", "0111161"}, {"FLAG_COLL", 1}}));
+        cat().insert("AWARDSFILM", Row({{"IMDBID", "0111161"}, {"FLAG_COLL", 1}}));
         const QStringList before = OwnedRows(cat());
 
         TTransaction holder(db());
@@ -441,12 +426,12 @@ private Q_SLOTS:
         QTest::newRow("in no film") << 3 << true << "";
     }
     void deletePerson() {
-        Insert(cat(), "DICT_PERSON",
-               Row({{"ID", 1}, {"NAME", "张三"}, {"ENGLISHNAME", "Zhang San"}}));
-        Insert(cat(), "DICT_PERSON", Row({{"ID", 2}, {"NAME", "O'Brien"}}));
-        Insert(cat(), "DICT_PERSON", Row({{"ID", 3}, {"NAME", "李四"}}));
-        Insert(cat(), "FILM_PERSONATOR", Row({{"ID", 1}, {"FILMID", 1}, {"PERSONID", 1}}));
-        Insert(cat(), "FILM_DIRECTOR", Row({{"ID", 1}, {"FILMID", 1}, {"PERSONID", 2}}));
+        cat().insert("DICT_PERSON",
+                     Row({{"ID", 1}, {"NAME", "张三"}, {"ENGLISHNAME", "Zhang San"}}));
+        cat().insert("DICT_PERSON", Row({{"ID", 2}, {"NAME", "O'Brien"}}));
+        cat().insert("DICT_PERSON", Row({{"ID", 3}, {"NAME", "李四"}}));
+        cat().insert("FILM_PERSONATOR", Row({{"ID", 1}, {"FILMID", 1}, {"PERSONID", 1}}));
+        cat().insert("FILM_DIRECTOR", Row({{"ID", 1}, {"FILMID", 1}, {"PERSONID", 2}}));
 
         QFETCH(int, personId);
         QFETCH(bool, deleted);
@@ -495,21 +480,21 @@ private Q_SLOTS:
         volumes.Add("/media/u/HD01", "HD01");
         volumes.Add("/media/u/Bob", "Bob's Disk");
         volumes.Add("/mnt/spare", "SPARE");
-        Insert(cat(), "HARDDISK", Row({{"ID", 5}, {"NAME", "HD01"}}));
-        Insert(cat(), "HARDDISK", Row({{"ID", 6}, {"NAME", "Bob's Disk"}}));
-        Insert(cat(), "COLLECTION",
-               Row({{"ID", 10},
-                    {"FILMID", 1},
-                    {"SAVEDIR", "E:\\Movies\\Heat (1995)"},
-                    {"FOLDERNAME", "Heat (1995)"},
-                    {"HD_HDID", 2}}));
+        cat().insert("HARDDISK", Row({{"ID", 5}, {"NAME", "HD01"}}));
+        cat().insert("HARDDISK", Row({{"ID", 6}, {"NAME", "Bob's Disk"}}));
+        cat().insert("COLLECTION", Row({{"ID", 10},
+                                        {"FILMID", 1},
+                                        {"SAVEDIR", "E:\\Movies\\Heat (1995)"},
+                                        {"FOLDERNAME", "Heat (1995)"},
+                                        {"HD_HDID", 2}}));
         int id = 0;
         for (const char* name : {"Heat.CD1.avi", "Heat.CD2.avi"})
-            Insert(cat(), "COLLECTION_FILES",
-                   Row({{"ID", ++id},
-                        {"COLLID", 10},
-                        {"FILENAME", name},
-                        {"FULLFILENAME", QString("E:\\Movies\\Heat (1995)\\" + QString(name))}}));
+            cat().insert(
+                "COLLECTION_FILES",
+                Row({{"ID", ++id},
+                     {"COLLID", 10},
+                     {"FILENAME", name},
+                     {"FULLFILENAME", QString("E:\\Movies\\Heat (1995)\\" + QString(name))}}));
 
         QFETCH(int, mode);
         QFETCH(QString, path);

@@ -38,19 +38,7 @@ QByteArray Picture(const QColor& color, const char* format = "JPEG") {
 }
 
 QVariantHash Row(std::initializer_list<std::pair<const char*, QVariant>> values) {
-    QVariantHash row;
-    for (const auto& [name, value] : values)
-        row.insert(QString::fromLatin1(name), value);
-    return row;
-}
-
-void Insert(TSeededCatalogue& cat, const QString& table, const QVariantHash& row) {
-    QStringList markers;
-    for (const QString& column : row.keys())
-        markers << u':' + column;
-    cat.exec(QStringLiteral("insert into %1 (%2) values (%3)")
-                 .arg(table, row.keys().join(u','), markers.join(u',')),
-             row);
+    return TSeededCatalogue::Row(values);
 }
 
 // The reference rows the records below point at, and the user's categories:
@@ -58,15 +46,15 @@ void Insert(TSeededCatalogue& cat, const QString& table, const QVariantHash& row
 // below it, all film level, and 版本 (6) at copy level.
 void AddReferenceRows(TSeededCatalogue& cat) {
     for (int id = 1; id <= 3; ++id)
-        Insert(cat, "DICT_PERSON", Row({{"ID", id}, {"NAME", QStringLiteral("人%1").arg(id)}}));
+        cat.insert("DICT_PERSON", Row({{"ID", id}, {"NAME", QStringLiteral("人%1").arg(id)}}));
     const QStringList genres{QStringLiteral("剧情"), QStringLiteral("犯罪"), QStringLiteral("动作"),
                              QStringLiteral("动作")};
     for (int i = 0; i < genres.size(); ++i)
-        Insert(cat, "DICT_GENRE", Row({{"ID", i + 1}, {"NAME", genres[i]}, {"SORTNO", i + 1}}));
+        cat.insert("DICT_GENRE", Row({{"ID", i + 1}, {"NAME", genres[i]}, {"SORTNO", i + 1}}));
     for (int id : {1, 2, 3})
-        Insert(cat, "DICT_SUBTITLES", Row({{"ID", id}, {"NAME", QString::number(id)}}));
-    Insert(cat, "AWARDSFILM", Row({{"IMDBID", "0111161"}, {"FLAG_COLL", 0}}));
-    Insert(cat, "AWARDSFILM", Row({{"IMDBID", "0068646"}, {"FLAG_COLL", 0}}));
+        cat.insert("DICT_SUBTITLES", Row({{"ID", id}, {"NAME", QString::number(id)}}));
+    cat.insert("AWARDSFILM", Row({{"IMDBID", "0111161"}, {"FLAG_COLL", 0}}));
+    cat.insert("AWARDSFILM", Row({{"IMDBID", "0068646"}, {"FLAG_COLL", 0}}));
 
     struct Category {
         int id, classification, parent, layer, children;
@@ -75,65 +63,61 @@ void AddReferenceRows(TSeededCatalogue& cat) {
          {Category{1, 0, 0, 1, 0}, Category{2, 0, 0, 1, 0}, Category{3, 0, 0, 1, 1},
           Category{4, 0, 3, 2, 0}, Category{5, 0, 3, 2, 0}, Category{6, 1, 0, 1, 0}}) {
         const QString digits = QStringLiteral("%1").arg(c.id, 4, 10, QLatin1Char('0'));
-        Insert(cat, "DICT_MYCUSTOM",
-               Row({{"ID", c.id},
-                    {"DISNAME", QStringLiteral("分类%1").arg(c.id)},
-                    {"CLASSIFICATION", c.classification},
-                    {"TNAME", QString("TB_" + digits)},
-                    {"FID", QString("ID_" + digits)},
-                    {"FNAME", QString("NM_" + digits)},
-                    {"SORTNO", c.id},
-                    {"PARENTID", c.parent},
-                    {"LAYER", c.layer},
-                    {"HASCHILDREN", c.children}}));
+        cat.insert("DICT_MYCUSTOM", Row({{"ID", c.id},
+                                         {"DISNAME", QStringLiteral("分类%1").arg(c.id)},
+                                         {"CLASSIFICATION", c.classification},
+                                         {"TNAME", QString("TB_" + digits)},
+                                         {"FID", QString("ID_" + digits)},
+                                         {"FNAME", QString("NM_" + digits)},
+                                         {"SORTNO", c.id},
+                                         {"PARENTID", c.parent},
+                                         {"LAYER", c.layer},
+                                         {"HASCHILDREN", c.children}}));
     }
     cat.db().executeImmediate(QStringLiteral("alter table COLLECTION add ID_0006 integer"));
     const int itemCategory[] = {1, 1, 1, 1, 2, 2, 2, 2, 2, 4, 4, 4, 5, 5, 5, 6};
     for (int id = 1; id <= 16; ++id)
-        Insert(cat, "DICT_MYCUSTOM_ITEM",
-               Row({{"ID", id},
-                    {"NAME", QStringLiteral("项%1").arg(id)},
-                    {"SORTNO", id},
-                    {"ITEM", itemCategory[id - 1]}}));
+        cat.insert("DICT_MYCUSTOM_ITEM", Row({{"ID", id},
+                                              {"NAME", QStringLiteral("项%1").arg(id)},
+                                              {"SORTNO", id},
+                                              {"ITEM", itemCategory[id - 1]}}));
 }
 
 // Film 7 as an earlier save and the other parts of the program left it: kept
 // columns filled, a cover, a category mark at each level, a watch record, and
 // one row in every child table. Film 8 stands beside it.
 void AddStoredFilms(TSeededCatalogue& cat) {
-    Insert(cat, "FILM_COVER", Row({{"ID", 5}, {"COVER", Picture(Qt::red)}}));
-    Insert(cat, "FILM",
-           Row({{"ID", 7},
-                {"TITLE", QStringLiteral("旧片名")},
-                {"SORTNO", 3},
-                {"COVERID", 5},
-                {"KVXID", "K7"},
-                {"NOTE", QStringLiteral("我的笔记")},
-                {"FLAG_AWARDS", 1},
-                {"IMDBID", "0000007"},
-                {"REPETITION", 1},
-                {"ID_0001", 1},
-                {"ID_0002", 5}}));
-    Insert(cat, "FILM", Row({{"ID", 8}, {"TITLE", "other"}, {"SORTNO", 1}}));
-    Insert(cat, "COLLECTION",
-           Row({{"ID", 70},
-                {"FILMID", 7},
-                {"VERID", 3},
-                {"VERNAME", QStringLiteral("版本")},
-                {"FLAG_SELECT", 1},
-                {"FLAG_EXIST", 1},
-                {"FLAG_WATCH", 1},
-                {"ID_0006", 16}}));
-    Insert(cat, "COLLECTION", Row({{"ID", 80}, {"FILMID", 8}}));
+    cat.insert("FILM_COVER", Row({{"ID", 5}, {"COVER", Picture(Qt::red)}}));
+    cat.insert("FILM", Row({{"ID", 7},
+                            {"TITLE", QStringLiteral("旧片名")},
+                            {"SORTNO", 3},
+                            {"COVERID", 5},
+                            {"KVXID", "K7"},
+                            {"NOTE", QStringLiteral("我的笔记")},
+                            {"FLAG_AWARDS", 1},
+                            {"IMDBID", "0000007"},
+                            {"REPETITION", 1},
+                            {"ID_0001", 1},
+                            {"ID_0002", 5}}));
+    cat.insert("FILM", Row({{"ID", 8}, {"TITLE", "other"}, {"SORTNO", 1}}));
+    cat.insert("COLLECTION", Row({{"ID", 70},
+                                  {"FILMID", 7},
+                                  {"VERID", 3},
+                                  {"VERNAME", QStringLiteral("版本")},
+                                  {"FLAG_SELECT", 1},
+                                  {"FLAG_EXIST", 1},
+                                  {"FLAG_WATCH", 1},
+                                  {"ID_0006", 16}}));
+    cat.insert("COLLECTION", Row({{"ID", 80}, {"FILMID", 8}}));
     for (const char* table :
          {"FILM_DIRECTOR", "FILM_GENRE", "FILM_PERSONATOR", "FILM_COUNTRY", "FILM_POSTER"}) {
-        Insert(cat, table, Row({{"ID", 40}, {"FILMID", 7}}));
-        Insert(cat, table, Row({{"ID", 50}, {"FILMID", 8}}));
+        cat.insert(table, Row({{"ID", 40}, {"FILMID", 7}}));
+        cat.insert(table, Row({{"ID", 50}, {"FILMID", 8}}));
     }
     for (const char* table : {"COLLECTION_SUBTITLES", "COLLECTION_AUDIO", "COLLECTION_BURNS",
                               "COLLECTION_FILES", "COLLECTION_WATCH"}) {
-        Insert(cat, table, Row({{"ID", 40}, {"COLLID", 70}}));
-        Insert(cat, table, Row({{"ID", 50}, {"COLLID", 80}}));
+        cat.insert(table, Row({{"ID", 40}, {"COLLID", 70}}));
+        cat.insert(table, Row({{"ID", 50}, {"COLLID", 80}}));
     }
 }
 
@@ -629,9 +613,9 @@ void TestMovieSave::failedSaveChangesNothing_data() {
     // A copy-level category whose column is missing: the new film fails at its
     // very last statement, the replaced one when its copy row is rewritten.
     const TCatalogueEdit categoryWithoutColumn = [](TSeededCatalogue& cat) {
-        Insert(cat, "DICT_MYCUSTOM",
-               Row({{"ID", 7}, {"CLASSIFICATION", 1}, {"FID", "ID_0007"}, {"LAYER", 1}}));
-        Insert(cat, "DICT_MYCUSTOM_ITEM", Row({{"ID", 17}, {"ITEM", 7}}));
+        cat.insert("DICT_MYCUSTOM",
+                   Row({{"ID", 7}, {"CLASSIFICATION", 1}, {"FID", "ID_0007"}, {"LAYER", 1}}));
+        cat.insert("DICT_MYCUSTOM_ITEM", Row({{"ID", 17}, {"ITEM", 7}}));
     };
     const TRecordEdit inThatCategory = [](TMovies& m) { m.Set_MyCustom({{7, 17, {}, {}}}); };
     QTest::newRow("unknown column, new film") << 0 << 0 << categoryWithoutColumn << inThatCategory;
