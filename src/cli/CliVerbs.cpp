@@ -11,6 +11,10 @@ const QList<TCliVerb>& CliVerbs() {
         {QStringLiteral("fingerprint"), QStringLiteral("fingerprint 文件"),
          QStringLiteral("显示媒体文件的特征码（不足 16 MiB 的文件没有特征码）"),
          &RunFingerprintVerb},
+        {QStringLiteral("mediainfo"), QStringLiteral("mediainfo 文件 [--subtitles]"),
+         QStringLiteral(
+             "以 JSON 显示媒体文件的格式信息和音轨（--subtitles 另列所在文件夹的字幕语言）"),
+         &RunMediaInfoVerb},
         {QStringLiteral("film"), QStringLiteral("film export 编号"),
          QStringLiteral("以 JSON 显示一部影片的全部资料"), &RunFilmVerb},
         {QStringLiteral("film"), QStringLiteral("film import 文件.json"),

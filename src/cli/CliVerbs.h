@@ -8,3 +8,4 @@ int RunFingerprintVerb(TCliContext& context, const QStringList& args);
 int RunPinyinVerb(TCliContext& context, const QStringList& args);
 int RunNewVerb(TCliContext& context, const QStringList& args);
 int RunFilmVerb(TCliContext& context, const QStringList& args);
+int RunMediaInfoVerb(TCliContext& context, const QStringList& args);
