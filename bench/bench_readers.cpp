@@ -17,9 +17,9 @@
 
 namespace {
 
-// The saved real pages sit beside the checkout, our own ones in the tests' data.
+// The saved real pages and our own ones, both in the tests' data.
 QString RealPage(const char* path) {
-    return QStringLiteral(YINGXIA_SOURCE_DATA_DIR "/../../shared/fixtures/pages/") +
+    return QStringLiteral(YINGXIA_SOURCE_DATA_DIR "/../tests/data/saved-pages/") +
            QString::fromLatin1(path);
 }
 
