@@ -386,3 +386,42 @@ QList<TCoverViewItem> ReadCoverViewItems(const QString& path) {
         items.append({key, ini.ReadBool(u"CoverViewItem"_s, key, false)});
     return items;
 }
+
+TServiceHostSettings ReadServiceHostSettings(const QString& path) {
+    const TServiceHostSettings defaults;
+    TServiceHostSettings settings;
+    const TSectionReader section(path, u"Service"_s);
+    section.Read(u"APIHost", settings.apiHost);
+    section.Read(u"WebHost", settings.webHost);
+    if (settings.apiHost.trimmed().isEmpty())
+        settings.apiHost = defaults.apiHost;
+    if (settings.webHost.trimmed().isEmpty())
+        settings.webHost = defaults.webHost;
+    return settings;
+}
+
+namespace {
+
+// A site address as the settings file gives it, made ready for appending a path.
+void ReadSiteAddress(const TSectionReader& section, QStringView key, QString& address) {
+    const QString fallback = address;
+    section.Read(key, address);
+    address = address.trimmed();
+    while (address.endsWith(u'/'))
+        address.chop(1);
+    if (address.isEmpty())
+        address = fallback;
+    else if (!address.contains(u"://"))
+        address.prepend(u"http://"_s);
+}
+
+} // namespace
+
+TWebSiteSettings ReadWebSiteSettings(const QString& path) {
+    TWebSiteSettings settings;
+    const TSectionReader section(path, u"WebSites"_s);
+    ReadSiteAddress(section, u"IMDb", settings.imdb);
+    ReadSiteAddress(section, u"Douban", settings.douban);
+    ReadSiteAddress(section, u"BoxOfficeMojo", settings.boxOfficeMojo);
+    return settings;
+}

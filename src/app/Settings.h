@@ -192,3 +192,30 @@ struct TCoverViewItem {
     bool shown = false;
 };
 QList<TCoverViewItem> ReadCoverViewItems(const QString& path);
+
+// Section "Service": the two hosts of the catalogue service, keys "APIHost"
+// (every ".asp" request except the fingerprint submission) and "WebHost" (the
+// fingerprint submission and the awards files). Each is an address with
+// scheme and optionally port and path ("http://127.0.0.1:8080/kvx"); a bare
+// host name means http, an empty value the default. The service is run by its
+// maker, not by this program, so the defaults are placeholders in the reserved
+// ".example" domain, which never resolves: the user points them at the service
+// or a mirror, the tests at a loopback server.
+struct TServiceHostSettings {
+    QString apiHost = QStringLiteral("http://api.yingxia.example");
+    QString webHost = QStringLiteral("http://www.yingxia.example");
+};
+TServiceHostSettings ReadServiceHostSettings(const QString& path);
+
+// Section "WebSites": the film sites whose pages the program reads, keys "IMDb",
+// "Douban" (the Douban film site) and "BoxOfficeMojo". Each is an address with
+// scheme and optionally port and path, without a final "/" (one is removed), so
+// that a page's path can be appended ("/title/tt0111161/combined"); a bare host
+// name means http, and an empty value the default. Lets the user point a site at
+// a mirror, and the tests at a loopback server.
+struct TWebSiteSettings {
+    QString imdb = QStringLiteral("https://www.imdb.com");
+    QString douban = QStringLiteral("https://movie.douban.com");
+    QString boxOfficeMojo = QStringLiteral("https://www.boxofficemojo.com");
+};
+TWebSiteSettings ReadWebSiteSettings(const QString& path);
