@@ -21,6 +21,13 @@ const QList<TCliVerb>& CliVerbs() {
          QStringLiteral(
              "保存 JSON 中的影片（--replace 编号 替换该影片，--cover 图片 附加封面），显示其编号"),
          &RunFilmVerb},
+        {QStringLiteral("parse"), QStringLiteral("parse 类型 文件 [--catalogue 影片库]"),
+         QStringLiteral("以 JSON 显示保存的网页或影片服务文档的读取结果（类型: imdb-title, "
+                        "imdb-poster, douban-subject, douban-search, douban-imdb-search, "
+                        "douban-photos, service-film, service-custom, service-search, "
+                        "service-person, service-top250, service-boxoffice）；"
+                        "不是该类型的页面（被拦截或无法识别）时仍显示 JSON，退出码为 3"),
+         &RunParseVerb},
         {QStringLiteral("pinyin"), QStringLiteral("pinyin 文字..."),
          QStringLiteral("显示文字的拼音首字母（快速搜索所用的键）"), &RunPinyinVerb},
     };

@@ -9,3 +9,4 @@ int RunPinyinVerb(TCliContext& context, const QStringList& args);
 int RunNewVerb(TCliContext& context, const QStringList& args);
 int RunFilmVerb(TCliContext& context, const QStringList& args);
 int RunMediaInfoVerb(TCliContext& context, const QStringList& args);
+int RunParseVerb(TCliContext& context, const QStringList& args);
