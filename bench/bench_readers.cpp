@@ -1,5 +1,6 @@
 // The page readers on whole pages: one IMDb title page of each layout, a page
-// they refuse, the poster page, the four Douban pages, and a 5 MB junk page
+// they refuse, the poster page, the four Douban pages, the service documents,
+// and a 5 MB junk page
 // (the readers search the whole text a few dozen times: this shows they stay
 // linear). Run with --benchmark_repetitions=N to get medians.
 
@@ -7,6 +8,7 @@
 #include "online/EnglishNameTable.h"
 #include "online/ImdbParser.h"
 #include "online/SavedPage.h"
+#include "online/ServiceRecords.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -116,6 +118,37 @@ void BM_DoubanPhotoList(benchmark::State& state) {
 BENCHMARK(BM_DoubanPhotoList)->Unit(benchmark::kMicrosecond);
 
 // 5 MB of markup fragments behind the classic layout's marker, through every reader.
+// The catalogue service's documents, read without a catalogue.
+QString ServiceDocument(const char* name) {
+    return QStringLiteral(YINGXIA_SOURCE_DATA_DIR "/../tests/data/service/") +
+           QString::fromLatin1(name);
+}
+
+void BM_ServiceFilm(benchmark::State& state) {
+    ParsePage(state, ServiceDocument("film.xml"),
+              [](const QString& text) { benchmark::DoNotOptimize(ReadServiceFilm(text)); });
+}
+BENCHMARK(BM_ServiceFilm)->Unit(benchmark::kMicrosecond);
+
+void BM_ServiceSearch(benchmark::State& state) {
+    ParsePage(state, ServiceDocument("search.xml"), [](const QString& text) {
+        benchmark::DoNotOptimize(ReadServiceSearch(text, false));
+    });
+}
+BENCHMARK(BM_ServiceSearch)->Unit(benchmark::kMicrosecond);
+
+void BM_ServicePerson(benchmark::State& state) {
+    ParsePage(state, ServiceDocument("person.xml"),
+              [](const QString& text) { benchmark::DoNotOptimize(ReadServicePerson(text)); });
+}
+BENCHMARK(BM_ServicePerson)->Unit(benchmark::kMicrosecond);
+
+void BM_ServiceTop250(benchmark::State& state) {
+    ParsePage(state, ServiceDocument("top250.xml"),
+              [](const QString& text) { benchmark::DoNotOptimize(ReadServiceTop250(text)); });
+}
+BENCHMARK(BM_ServiceTop250)->Unit(benchmark::kMicrosecond);
+
 void BM_AllReadersOnFiveMegabytesOfJunk(benchmark::State& state) {
     const QString unit = QStringLiteral("<td class=\"nm\"><a href=\"/name/nm1/\">&amp;x</a></tr>"
                                         "<h5>Genre:</h5>|(</table><div class=\"cover\">/subject/");
