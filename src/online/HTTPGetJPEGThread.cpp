@@ -1,10 +1,7 @@
 #include "online/HTTPGetJPEGThread.h"
 
 #include "app/AppGlobals.h"
-#include "online/DownloadedPicture.h"
 #include "online/HttpSetup.h"
-
-#include <QNetworkReply>
 
 THTTPGetJPEGThread::THTTPGetJPEGThread(QObject* receiver, const QString& url)
     : THttpJob(receiver)
@@ -13,19 +10,5 @@ THTTPGetJPEGThread::THTTPGetJPEGThread(QObject* receiver, const QString& url)
 }
 
 void THTTPGetJPEGThread::replyFinished(QNetworkReply& reply) {
-    TFetchResult result;
-    result.url = m_url;
-    if (reply.error() != QNetworkReply::NoError) {
-        result.text = ReplyErrorText(reply);
-        deliver(result);
-        return;
-    }
-    runOffThread([bytes = reply.readAll()] { return FitCoverPicture(bytes); },
-                 [this, result](const TDownloadedPicture& picture) {
-                     TFetchResult delivered = result;
-                     delivered.code = picture.ok ? 0 : 1;
-                     delivered.text = picture.error;
-                     delivered.jpeg = picture.jpeg;
-                     deliver(delivered);
-                 });
+    deliverPicture(reply, m_url, &FitCoverPicture);
 }

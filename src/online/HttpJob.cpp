@@ -90,3 +90,22 @@ QString ReplyErrorText(const QNetworkReply& reply) {
         return QStringLiteral("读取超时：服务器在规定时间内没有应答");
     return reply.errorString();
 }
+
+void THttpJob::deliverPicture(QNetworkReply& reply, const QString& url,
+                              TDownloadedPicture (*rule)(const QByteArray&)) {
+    TFetchResult result;
+    result.url = url;
+    if (reply.error() != QNetworkReply::NoError) {
+        result.text = ReplyErrorText(reply);
+        deliver(result);
+        return;
+    }
+    runOffThread([bytes = reply.readAll(), rule] { return rule(bytes); },
+                 [this, result](const TDownloadedPicture& picture) {
+                     TFetchResult delivered = result;
+                     delivered.code = picture.ok ? 0 : 1;
+                     delivered.text = picture.error;
+                     delivered.jpeg = picture.jpeg;
+                     deliver(delivered);
+                 });
+}

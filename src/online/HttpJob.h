@@ -1,5 +1,6 @@
 #pragma once
 
+#include "online/DownloadedPicture.h"
 #include "online/FetchResult.h"
 
 #include <QElapsedTimer>
@@ -62,6 +63,12 @@ protected:
     // Runs work() on the thread pool and then done(its result) on this job's
     // thread, unless the job has been destroyed by then.
     template <typename Work, typename Done> void runOffThread(Work work, Done done);
+
+    // Delivers a picture answer: a failed reply as its error text, else the
+    // bytes passed through rule (off the UI thread) and delivered as its JPEG
+    // or its refusal.
+    void deliverPicture(QNetworkReply& reply, const QString& url,
+                        TDownloadedPicture (*rule)(const QByteArray&));
 
 private:
     void cancel();
