@@ -19,9 +19,9 @@
 
 namespace {
 
-// The saved real pages and our own ones, both in the tests' data.
+// The saved real pages (unpacked by the build) and our own ones.
 QString RealPage(const char* path) {
-    return QStringLiteral(YINGXIA_SOURCE_DATA_DIR "/../tests/data/saved-pages/") +
+    return QStringLiteral(YINGXIA_FIXTURE_PAGES_DIR "/") +
            QString::fromLatin1(path);
 }
 
