@@ -26,6 +26,12 @@ std::unique_ptr<TDatabase> TCliContext::openCatalogue() const {
     return TDatabase::open(cataloguePath(), params);
 }
 
+std::unique_ptr<TDatabase> TCliContext::openCatalogueIfPresent() const {
+    if (catalogue.isEmpty() && !QFileInfo::exists(cataloguePath()))
+        return nullptr;
+    return openCatalogue();
+}
+
 int TCliContext::fail(const QString& message) {
     m_err << "yingxia-cli: " << message << Qt::endl;
     return 1;

@@ -25,6 +25,9 @@ public:
     QString cataloguePath() const;
     // Opens that catalogue with the account from the settings file.
     std::unique_ptr<TDatabase> openCatalogue() const;
+    // The same, for verbs that can do without one: empty when no catalogue was
+    // named and the one the settings name does not exist.
+    std::unique_ptr<TDatabase> openCatalogueIfPresent() const;
 
     // Prints "yingxia-cli: message" on standard error and returns exit code 1.
     int fail(const QString& message);

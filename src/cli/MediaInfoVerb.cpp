@@ -43,14 +43,6 @@ QJsonArray SubtitlesToJson(const TSubList& subtitles) {
     return list;
 }
 
-// The catalogue names the audio languages; without one they stay ISO codes.
-// The subtitle languages need it.
-std::unique_ptr<TDatabase> OpenCatalogueFor(const TCliContext& context, bool required) {
-    if (!required && context.catalogue.isEmpty() && !QFileInfo::exists(context.cataloguePath()))
-        return nullptr;
-    return context.openCatalogue();
-}
-
 } // namespace
 
 // Prints a media file's technical data as the catalogue stores it for a copy,
@@ -65,7 +57,10 @@ int RunMediaInfoVerb(TCliContext& context, const QStringList& args) {
     if (!QFileInfo(file).isFile())
         return context.fail(QStringLiteral("找不到文件 %1").arg(file));
 
-    const std::unique_ptr<TDatabase> catalogue = OpenCatalogueFor(context, withSubtitles);
+    // The catalogue names the audio languages (without one they stay ISO
+    // codes); the subtitle languages need it.
+    const std::unique_ptr<TDatabase> catalogue =
+        withSubtitles ? context.openCatalogue() : context.openCatalogueIfPresent();
     TRecordingPrompt prompt;
     const TGetMediaInfo mediaInfo(file, prompt, catalogue.get());
     if (!prompt.shown.isEmpty())

@@ -30,8 +30,7 @@ public:
     TDatabase* catalogue() {
         if (!m_tried) {
             m_tried = true;
-            if (!m_context.catalogue.isEmpty() || QFileInfo::exists(m_context.cataloguePath()))
-                m_database = m_context.openCatalogue();
+            m_database = m_context.openCatalogueIfPresent();
         }
         return m_database.get();
     }
