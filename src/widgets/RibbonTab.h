@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QHBoxLayout;
+class TRibbonGroup;
+
+// The group strip of one ribbon tab: its groups side by side from the left.
+class TRibbonTab : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TRibbonTab(const QString& caption, QWidget* parent = nullptr);
+
+    QString caption() const { return m_caption; }
+
+    TRibbonGroup* addGroup(const QString& caption);
+    int groupCount() const { return m_groups.size(); }
+    TRibbonGroup* group(int index) const { return m_groups.value(index); }
+
+signals:
+    // A command of one of the tab's groups ran.
+    void commandTriggered();
+
+private:
+    QString m_caption;
+    QHBoxLayout* m_layout = nullptr;
+    QList<TRibbonGroup*> m_groups;
+};
