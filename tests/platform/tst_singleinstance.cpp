@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,8 +26,8 @@ class TestSingleInstance : public QObject {
     Q_OBJECT
 
 private slots:
-    void secondObjectIsRefusedAndRaisesTheFirst();
-    void secondProcessIsRefusedAndRaisesTheFirst();
+    void secondObjectIsRefused();
+    void secondProcessIsRefusedAndLeavesTheFirstAlone();
     void lockOfKilledProcessIsTakenOver();
     void lockThatCannotBeCreatedIsAnError();
 
@@ -56,10 +55,9 @@ bool TestSingleInstance::StartChild(QProcess& process, const char* function, con
     return output.contains(marker);
 }
 
-void TestSingleInstance::secondObjectIsRefusedAndRaisesTheFirst() {
+void TestSingleInstance::secondObjectIsRefused() {
     QTemporaryDir dir;
     auto first = std::make_unique<TSingleInstance>(Key, dir.path());
-    QSignalSpy raised(first.get(), &TSingleInstance::activationRequested);
     QVERIFY(first->TryStart());
     QVERIFY(first->TryStart()); // asking again changes nothing
 
@@ -67,8 +65,6 @@ void TestSingleInstance::secondObjectIsRefusedAndRaisesTheFirst() {
     QVERIFY(!second.TryStart());
     QVERIFY(second.AlreadyRunning());
     QVERIFY(second.ErrorString().isEmpty());
-    QVERIFY(raised.wait(5000));
-    QCOMPARE(raised.count(), 1);
 
     // Another key is another program.
     TSingleInstance other(Key + "Other", dir.path());
@@ -80,18 +76,26 @@ void TestSingleInstance::secondObjectIsRefusedAndRaisesTheFirst() {
     QVERIFY(third.TryStart());
 }
 
-void TestSingleInstance::secondProcessIsRefusedAndRaisesTheFirst() {
+void TestSingleInstance::secondProcessIsRefusedAndLeavesTheFirstAlone() {
     QTemporaryDir dir;
     TSingleInstance first(Key, dir.path());
-    QSignalSpy raised(&first, &TSingleInstance::activationRequested);
     QVERIFY(first.TryStart());
+    QFile lockFile(dir.filePath(Key + ".lock"));
+    QVERIFY(lockFile.open(QIODevice::ReadOnly));
+    const QByteArray lockBefore = lockFile.readAll();
+    lockFile.close();
 
     QProcess child;
     QVERIFY(StartChild(child, "childTryStart", dir.path(), "CHILD:already-running"));
-    QVERIFY(raised.wait(5000));
-    // Keep serving events while the child ends: its goodbye on the socket is
-    // answered by this process's event loop.
-    QTRY_VERIFY_WITH_TIMEOUT(child.state() == QProcess::NotRunning, 30000);
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitCode(), 0);
+
+    // The refused copy neither removed nor rewrote the first copy's lock.
+    QVERIFY(lockFile.open(QIODevice::ReadOnly));
+    QCOMPARE(lockFile.readAll(), lockBefore);
+    TSingleInstance later(Key, dir.path());
+    QVERIFY(!later.TryStart());
+    QVERIFY(later.AlreadyRunning());
 }
 
 void TestSingleInstance::lockOfKilledProcessIsTakenOver() {
@@ -107,13 +111,12 @@ void TestSingleInstance::lockOfKilledProcessIsTakenOver() {
     child.kill();
     QVERIFY(child.waitForFinished(10000));
     TSingleInstance successor(Key, dir.path());
-    QSignalSpy raised(&successor, &TSingleInstance::activationRequested);
     QVERIFY(successor.TryStart());
 
-    // ...and the successor listens in place of the dead copy.
+    // ...and the successor now guards in place of the dead copy.
     TSingleInstance later(Key, dir.path());
     QVERIFY(!later.TryStart());
-    QVERIFY(raised.wait(5000));
+    QVERIFY(later.AlreadyRunning());
 }
 
 void TestSingleInstance::lockThatCannotBeCreatedIsAnError() {

@@ -1,15 +1,19 @@
 // 影匣: the desktop program's entry.
 
 #include "app/AppGlobals.h"
+#include "app/Settings.h"
+#include "app/ui/FlashFrm.h"
 #include "app/ui/MessageBoxPrompt.h"
+#include "app/ui/Skin.h"
+#include "app/ui/StartSequence.h"
 #include "db/DataFrm.h"
 #include "mainwin/ui/MainFrm.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 #include <clocale>
+#include <memory>
 
 namespace {
 
@@ -20,6 +24,19 @@ void UseUtf8FileNames() {
         std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// False (after telling the user) when another copy runs or the guard fails.
+bool IsFirstInstance(TSingleInstance& instance, TUserPrompt& prompt) {
+    if (instance.TryStart())
+        return true;
+    if (instance.AlreadyRunning())
+        prompt.showMessage(TUserPrompt::Icon::Information, QStringLiteral("错误"),
+                           QStringLiteral("《影匣》已经在运行中，请勿重复运行程序!"));
+    else
+        prompt.showMessage(TUserPrompt::Icon::Information, QStringLiteral("Error"),
+                           QStringLiteral("创建互斥对象失败!"));
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -28,24 +45,26 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("影匣"));
     TMessageBoxPrompt prompt;
 
+    // Held until the process ends; a second copy is refused and leaves this one
+    // as it is.
     TSingleInstance instance;
-    if (!instance.TryStart()) {
-        if (instance.AlreadyRunning())
-            prompt.showMessage(TUserPrompt::Icon::Information, QStringLiteral("错误"),
-                               QStringLiteral("《影匣》已经在运行中，请勿重复运行程序!"));
-        else
-            prompt.showMessage(TUserPrompt::Icon::Information, QStringLiteral("Error"),
-                               QStringLiteral("创建互斥对象失败!"));
+    if (!IsFirstInstance(instance, prompt))
         return 0;
-    }
+
+    ApplySkin(ReadOptionsSettings(CfgFilePath()).skinID);
+    auto splash = std::make_unique<TFlashFrm>();
+    splash->show();
+    QApplication::processEvents();
 
     TDataFrm data(QApplication::applicationDirPath(), prompt);
     if (!data.connected())
         return 1;
 
+    if (!PassLogin(data.IBDB(), prompt, splash.get()))
+        return 0;
+
     TmainFrm mainFrm(data);
-    QObject::connect(&instance, &TSingleInstance::activationRequested, &mainFrm,
-                     &TmainFrm::raiseToFront);
+    splash.reset();
     mainFrm.show();
     return app.exec();
 }
