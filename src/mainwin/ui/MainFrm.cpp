@@ -1,43 +1,850 @@
 #include "mainwin/ui/MainFrm.h"
 
 #include "app/AppGlobals.h"
+#include "app/ui/FlashFrm.h"
+#include "app/ui/MessageBoxPrompt.h"
+#include "app/ui/Option_LoginFrm.h"
+#include "app/ui/Skin.h"
+#include "app/ui/UserFont.h"
+#include "db/Backup.h"
+#include "db/CatalogueSchema.h"
 #include "db/DataFrm.h"
-#include "db/DbError.h"
 #include "db/Lookups.h"
+#include "db/RowMaintenance.h"
+#include "mainwin/ColumnChoice.h"
+#include "mainwin/CoverCardLayout.h"
+#include "mainwin/FilmListColumns.h"
+#include "mainwin/FilmListModel.h"
+#include "mainwin/FilterChoices.h"
+#include "mainwin/GridLayout.h"
+#include "mainwin/ProgramFolders.h"
+#include "mainwin/WindowStateStore.h"
+#include "mainwin/ui/CoverCardDelegate.h"
+#include "mainwin/ui/CoverCardView.h"
+#include "mainwin/ui/FilmDetailsPanel.h"
+#include "mainwin/ui/FilmListView.h"
+#include "mainwin/ui/MainCommands.h"
+#include "mainwin/ui/SetColListFrm.h"
+#include "platform/IniFile.h"
+#include "widgets/HeaderLayout.h"
+#include "widgets/Ribbon.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+QString ProgramFile(const char* name) {
+    return AppPath() + QLatin1String(name);
+}
+
+// Keeps the wait cursor for the lifetime of the object.
+class TWaitCursor {
+public:
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+QStringList ColumnNames(const TFilmListModel& model) {
+    QStringList names;
+    for (const TFilmListColumn& column : model.columns())
+        names << column.name;
+    return names;
+}
+
+} // namespace
 
 TmainFrm::TmainFrm(TDataFrm& data, QWidget* parent)
     : QMainWindow(parent)
     , m_data(data)
-    , m_summary(new QLabel(this)) {
+    , m_db(data.IBDB())
+    , m_ownPrompt(std::make_unique<TMessageBoxPrompt>())
+    , m_prompt(*m_ownPrompt)
+    , m_query(m_db) {
+    createWindow();
+}
+
+TmainFrm::TmainFrm(TDataFrm& data, TUserPrompt& prompt, QWidget* parent)
+    : QMainWindow(parent)
+    , m_data(data)
+    , m_db(data.IBDB())
+    , m_prompt(prompt)
+    , m_query(m_db) {
+    createWindow();
+}
+
+TmainFrm::~TmainFrm() {
+    storeGridLayouts();
+    m_model->close();
+    RunBackup(CfgFilePath(), AppPath(), DBFileName(), m_data.ibdbParams());
+    RemoveTempFolder(AppPath());
+}
+
+// ---- creation ---------------------------------------------------------------
+
+void TmainFrm::createWindow() {
     setObjectName(QStringLiteral("TmainFrm"));
     setWindowTitle(QStringLiteral("影匣"));
-    resize(1024, 768);
-    m_summary->setAlignment(Qt::AlignCenter);
-    m_summary->setTextFormat(Qt::PlainText);
-    setCentralWidget(m_summary);
-    showCatalogueSummary();
-}
 
-void TmainFrm::showCatalogueSummary() {
-    QString films;
-    try {
-        films = QString::number(CountFilms(m_data.IBDB()));
-    } catch (const TDbError& e) {
-        films = e.message();
+    ShowSplashStatus(QStringLiteral("数据库版本检测..."));
+    UpgradeSettingsDefaults(CfgFilePath());
+
+    ShowSplashStatus(QStringLiteral("获奖影片数据库检测..."));
+    setWindowTitle(QStringLiteral("影匣 - 我的电影收藏"));
+    RecreateFilmViews(m_db);
+
+    ShowSplashStatus(QStringLiteral("读取基本设置..."));
+    m_status = ReadStatusSettings(CfgFilePath());
+    m_options = ReadOptionsSettings(CfgFilePath());
+    m_model = new TFilmListModel(m_db, this);
+    buildRibbon();
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_ribbon);
+    m_pages = new QStackedWidget(central);
+    m_pages->addWidget(buildFilmPage());
+    for (const char* name : {"cxTS_Artist", "cxTS_Awards"}) {
+        auto* page = new QLabel(QStringLiteral("尚无内容"), m_pages);
+        page->setObjectName(QLatin1String(name));
+        page->setAlignment(Qt::AlignCenter);
+        m_pages->addWidget(page);
     }
-    m_summary->setText(QStringLiteral("影片库：%1\n影片数：%2")
-                           .arg(QDir::toNativeSeparators(DBFileName()), films));
-    statusBar()->showMessage(QStringLiteral("影片库已打开"));
+    layout->addWidget(m_pages, 1);
+    setCentralWidget(central);
+    buildStatusBar();
+    restoreWindowPlacement();
+
+    ShowSplashStatus(QStringLiteral("创建临时文件夹..."));
+    PrepareProgramFolders(AppPath());
+
+    readPageSettings();
+    ShowSplashStatus(QStringLiteral("初始化列表视图..."));
+    InitListView();
+    ShowSplashStatus(QStringLiteral("初始化封面视图..."));
+    InitCoverView();
+    ShowSplashStatus(QStringLiteral("初始化页面视图..."));
+    restorePageGridLayout();
+
+    ShowSplashStatus(QStringLiteral("初始化界面按钮..."));
+    connectCommands();
+    ShowSplashStatus(QStringLiteral("初始化标准分类..."));
+    ShowSplashStatus(QStringLiteral("初始化我的分类..."));
+    ShowSplashStatus(QStringLiteral("初始化获奖影片分类..."));
+
+    ShowSplashStatus(QStringLiteral("主界面初始化..."));
+    ClearFilmDetails();
+    ApplySkin(m_options.skinID);
+    ApplyUserFont(this);
+    m_ribbon->setShowTabGroups(m_status.ribbonShowTabGroups != 0);
+    m_statusPanels[3]->setText(QStringLiteral("活动任务：无"));
+    DeleteTableRows(m_db, QStringLiteral("TMP_COPY"), -1);
+
+    applyStatusSettings();
+    m_ribbon->setCurrentIndex(0);
+    m_pages->setCurrentIndex(0);
+    if (BrowseOnlyMode())
+        m_commands->applyBrowseOnlyMode();
+    ShowAllFilms();
 }
 
-void TmainFrm::raiseToFront() {
-    if (isMinimized())
-        showNormal();
-    raise();
-    activateWindow();
+void TmainFrm::buildRibbon() {
+    m_ribbon = new TRibbon(this);
+    m_ribbon->setObjectName(QStringLiteral("dxRibbon"));
+    m_commands = new TMainCommands(*m_ribbon, this);
+    connect(m_ribbon, &TRibbon::currentChanged, this, &TmainFrm::onRibbonTabChanged);
+}
+
+QWidget* TmainFrm::buildClassificationPanel() {
+    m_classPanel = new QWidget;
+    m_classPanel->setObjectName(QStringLiteral("pnl_left_film"));
+    auto* layout = new QVBoxLayout(m_classPanel);
+    layout->setContentsMargins(4, 4, 0, 4);
+    m_classTabs = new QTabWidget(m_classPanel);
+    m_classTabs->setObjectName(QStringLiteral("cxPC_Class"));
+    m_standardTree = new QTreeWidget;
+    m_standardTree->setObjectName(QStringLiteral("tv_Standard"));
+    m_customTree = new QTreeWidget;
+    m_customTree->setObjectName(QStringLiteral("tv_Custom"));
+    auto* awardsTree = new QTreeWidget;
+    awardsTree->setObjectName(QStringLiteral("tv_Awards"));
+    for (QTreeWidget* tree : {m_standardTree, m_customTree, awardsTree}) {
+        tree->setHeaderHidden(true);
+        auto* root = new QTreeWidgetItem(tree, {QStringLiteral("所有影片")});
+        tree->setCurrentItem(root);
+    }
+    connect(m_standardTree, &QTreeWidget::itemClicked, this, [this] { ShowAllFilms(); });
+    m_classTabs->addTab(m_standardTree, QStringLiteral("标准分类"));
+    m_classTabs->addTab(m_customTree, QStringLiteral("我的分类"));
+    m_classTabs->addTab(awardsTree, QStringLiteral("获奖影片"));
+    layout->addWidget(m_classTabs, 1);
+
+    auto* filters = new QWidget(m_classPanel);
+    auto* grid = new QGridLayout(filters);
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_archiveBox = new QComboBox(filters);
+    m_archiveBox->setObjectName(QStringLiteral("cbb_Film_ARCHIVE"));
+    m_hardDiskBox = new QComboBox(filters);
+    m_hardDiskBox->setObjectName(QStringLiteral("cbb_Film_HDList"));
+    grid->addWidget(new QLabel(QStringLiteral("归档："), filters), 0, 0);
+    grid->addWidget(m_archiveBox, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("硬盘："), filters), 1, 0);
+    grid->addWidget(m_hardDiskBox, 1, 1);
+    grid->setColumnStretch(1, 1);
+    layout->addWidget(filters);
+    for (QComboBox* box : {m_archiveBox, m_hardDiskBox})
+        connect(box, &QComboBox::currentIndexChanged, this, &TmainFrm::onFilterChanged);
+    return m_classPanel;
+}
+
+QWidget* TmainFrm::buildTopStrip() {
+    auto* strip = new QWidget;
+    auto* layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(6, 4, 6, 4);
+
+    layout->addWidget(new QLabel(QStringLiteral("快速搜索(F3)："), strip));
+    m_searchBox = new QLineEdit(strip);
+    m_searchBox->setObjectName(QStringLiteral("edt_QuickSearch"));
+    m_searchBox->setPlaceholderText(QStringLiteral("片名、拼音首字母、IMDB编号"));
+    m_searchBox->setFixedWidth(200);
+    layout->addWidget(m_searchBox);
+    m_searchMode = new QComboBox(strip);
+    m_searchMode->setObjectName(QStringLiteral("cbb_QuickSearch"));
+    m_searchMode->addItems(
+        {QStringLiteral("影片"), QStringLiteral("导演"), QStringLiteral("演员")});
+    layout->addWidget(m_searchMode);
+    layout->addSpacing(16);
+
+    m_viewButtons = new QButtonGroup(strip);
+    const char* names[] = {"rb_CoverView", "rb_ListView", "rb_PageView"};
+    const char* captions[] = {"封面视图", "列表视图", "页面视图"};
+    for (int view = 0; view < 3; ++view) {
+        auto* button = new QRadioButton(QString::fromUtf8(captions[view]), strip);
+        button->setObjectName(QLatin1String(names[view]));
+        m_viewButtons->addButton(button, view);
+        layout->addWidget(button);
+    }
+    connect(m_viewButtons, &QButtonGroup::idClicked, this,
+            [this](int view) { SetDisplayView(view, m_model->isEmpty() ? -1 : currentFilmId()); });
+    m_cardHeight = new QSpinBox(strip);
+    m_cardHeight->setObjectName(QStringLiteral("se_CoverSize"));
+    m_cardHeight->setToolTip(QStringLiteral("调整封面图片显示大小"));
+    m_cardHeight->setRange(1, 40);
+    layout->addWidget(m_cardHeight);
+    m_columnsButton = new QPushButton(QStringLiteral("自定义表头"), strip);
+    m_columnsButton->setObjectName(QStringLiteral("btn_SetColList"));
+    connect(m_columnsButton, &QPushButton::clicked, this, &TmainFrm::chooseListColumns);
+    layout->addWidget(m_columnsButton);
+    layout->addStretch(1);
+
+    m_pageStrip = new QWidget(strip);
+    auto* pages = new QHBoxLayout(m_pageStrip);
+    pages->setContentsMargins(0, 0, 0, 0);
+    auto makeButton = [&](const char* name, const char* caption) {
+        auto* button = new QPushButton(QString::fromUtf8(caption), m_pageStrip);
+        button->setObjectName(QLatin1String(name));
+        pages->addWidget(button);
+        return button;
+    };
+    m_firstPage = makeButton("btn_FirstPage", "首页");
+    m_previousPage = makeButton("btn_PriorPage", "上一页");
+    m_nextPage = makeButton("btn_NextPage", "下一页");
+    m_lastPage = makeButton("btn_LastPage", "末页");
+    m_pageLabel = new QLabel(m_pageStrip);
+    m_pageLabel->setObjectName(QStringLiteral("lbl_Page"));
+    m_pageLabel->setMinimumWidth(70);
+    m_pageLabel->setAlignment(Qt::AlignCenter);
+    pages->addWidget(m_pageLabel);
+    connect(m_firstPage, &QPushButton::clicked, this, [this] { gotoPage(1); });
+    connect(m_previousPage, &QPushButton::clicked, this,
+            [this] { gotoPage(m_query.currentPage() - 1); });
+    connect(m_nextPage, &QPushButton::clicked, this,
+            [this] { gotoPage(m_query.currentPage() + 1); });
+    connect(m_lastPage, &QPushButton::clicked, this, [this] { gotoPage(m_query.pageCount()); });
+    layout->addWidget(m_pageStrip);
+    return strip;
+}
+
+QWidget* TmainFrm::buildViews() {
+    m_viewSheets = new QStackedWidget;
+
+    // Sheet one: cards or list, with the detail panel below.
+    m_detailSplitter = new QSplitter(Qt::Vertical);
+    m_gridLevels = new QStackedWidget(m_detailSplitter);
+    m_coverView = new TCoverCardView(m_gridLevels);
+    m_coverView->setObjectName(QStringLiteral("cxDBCD_Film_Cover"));
+    m_listView = new TFilmListView(m_gridLevels);
+    m_listView->setObjectName(QStringLiteral("cxDBTB_Film_List"));
+    m_gridLevels->addWidget(m_coverView);
+    m_gridLevels->addWidget(m_listView);
+    m_details = new TFilmDetailsPanel(m_detailSplitter);
+    m_detailSplitter->addWidget(m_gridLevels);
+    m_detailSplitter->addWidget(m_details);
+    m_detailSplitter->setStretchFactor(0, 1);
+    m_viewSheets->addWidget(m_detailSplitter);
+
+    // Sheet two: the page view's narrow grid beside the film page.
+    m_pageSplitter = new QSplitter(Qt::Horizontal);
+    m_pageGrid = new QTableView(m_pageSplitter);
+    m_pageGrid->setObjectName(QStringLiteral("cxDBTB_Film_Page"));
+    m_pageGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pageGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_pageGrid->verticalHeader()->hide();
+    m_pageGrid->horizontalHeader()->setStretchLastSection(true);
+    m_pagePreview = new QLabel(m_pageSplitter);
+    m_pagePreview->setObjectName(QStringLiteral("web_Page"));
+    m_pagePreview->setAlignment(Qt::AlignCenter);
+    m_pagePreview->setTextFormat(Qt::PlainText);
+    m_pageSplitter->addWidget(m_pageGrid);
+    m_pageSplitter->addWidget(m_pagePreview);
+    m_pageSplitter->setStretchFactor(1, 1);
+    m_viewSheets->addWidget(m_pageSplitter);
+
+    // One selection for the three views: the current film is the same in each.
+    m_listView->setModel(m_model);
+    m_selection = m_listView->selectionModel();
+    for (QAbstractItemView* view :
+         std::initializer_list<QAbstractItemView*>{m_coverView, m_pageGrid}) {
+        view->setModel(m_model);
+        view->setSelectionModel(m_selection);
+    }
+    m_coverView->setModelColumn(0);
+    connect(m_selection, &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { onCurrentRowChanged(current); });
+    connect(m_coverView, &QAbstractItemView::doubleClicked, this,
+            [this] { onFilmDoubleClicked(CoverView); });
+    connect(m_listView, &QAbstractItemView::doubleClicked, this,
+            [this] { onFilmDoubleClicked(ListView); });
+    connect(m_pageGrid, &QAbstractItemView::doubleClicked, this,
+            [this] { onFilmDoubleClicked(PageView); });
+    connect(m_coverView, &TCoverCardView::deleteRequested, this, &TmainFrm::onDeleteKey);
+    connect(m_listView, &TFilmListView::deleteRequested, this, &TmainFrm::onDeleteKey);
+    connect(m_cardHeight, &QSpinBox::valueChanged, this, [this](int lines) {
+        TIniFile(CfgFilePath())
+            .WriteInteger(QStringLiteral("Status"), QStringLiteral("CoverViewCardHeight"), lines);
+        m_coverView->setCardSize(m_coverView->cardDelegate()->cardWidth(), lines);
+    });
+    return m_viewSheets;
+}
+
+QWidget* TmainFrm::buildFilmPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("cxTS_film"));
+    m_filmSplitter = new QSplitter(Qt::Horizontal, page);
+    m_filmSplitter->addWidget(buildClassificationPanel());
+    auto* right = new QWidget(m_filmSplitter);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(0);
+    rightLayout->addWidget(buildTopStrip());
+    rightLayout->addWidget(buildViews(), 1);
+    m_filmSplitter->addWidget(right);
+    m_filmSplitter->setStretchFactor(1, 1);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_filmSplitter);
+    return page;
+}
+
+void TmainFrm::buildStatusBar() {
+    const int widths[] = {300, 160, 160};
+    for (int i = 0; i < 4; ++i) {
+        m_statusPanels[i] = new QLabel(statusBar());
+        m_statusPanels[i]->setObjectName(QStringLiteral("lbl_Status%1").arg(i));
+        if (i < 3)
+            m_statusPanels[i]->setFixedWidth(widths[i]);
+        statusBar()->addWidget(m_statusPanels[i], i == 3 ? 1 : 0);
+    }
+}
+
+void TmainFrm::connectCommands() {
+    auto on = [this](const char* name, auto slot) {
+        m_commands->setAvailable(QLatin1String(name));
+        connect(m_commands->action(QLatin1String(name)), &QAction::triggered, this, slot);
+    };
+    on("ShowAllFilms", [this] {
+        m_classTabs->setCurrentIndex(0);
+        m_standardTree->setCurrentItem(m_standardTree->topLevelItem(0));
+        ShowAllFilms();
+    });
+    on("ToggleInfoBar", [this] { toggleInfoBar(); });
+    on("ToggleClassBar", [this] { toggleClassBar(); });
+    on("LoginPassword", [this] { changeLoginPassword(); });
+    on("About", [this] { showAbout(); });
+}
+
+// ---- settings -----------------------------------------------------------------
+
+void TmainFrm::restoreWindowPlacement() {
+    resize(m_status.windowWidth, m_status.windowHeight);
+    if (m_status.windowState == 1)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    else if (m_status.windowTop != 0 || m_status.windowLeft != 0)
+        move(m_status.windowLeft, m_status.windowTop);
+}
+
+void TmainFrm::readPageSettings() {
+    const TPagesSettings pages = ReadPagesSettings(CfgFilePath());
+    m_query.setPaging(pages.status == 1, pages.pageSize);
+    m_pageStrip->setVisible(m_query.pagingOn());
+    m_searchMode->setCurrentIndex(0);
+}
+
+void TmainFrm::InitListView() {
+    m_model->setColumns(FilmListColumns(m_db));
+    QHeaderView& header = *m_listView->horizontalHeader();
+    const QList<TFilmListColumn>& columns = m_model->columns();
+    for (int i = 0; i < columns.size(); ++i) {
+        m_listView->setColumnHidden(i, i >= m_model->listColumnCount());
+        header.resizeSection(i, columns[i].width);
+    }
+    m_listView->setFrozenBandVisible(false);
+    const QString file = ProgramFile("Gridlist.ini");
+    if (!QFile::exists(file))
+        return;
+    const TGridLayout layout = ReadGridLayout(file);
+    const QStringList names = ColumnNames(*m_model);
+    ApplyHeaderLayout(header, names, layout);
+    QSet<int> frozen;
+    for (const TGridColumnLayout& column : layout.columns)
+        if (column.band == 0 && names.contains(column.name))
+            frozen.insert(int(names.indexOf(column.name)));
+    for (int i = m_model->listColumnCount(); i < columns.size(); ++i)
+        m_listView->setColumnHidden(i, true);
+    if (!frozen.isEmpty()) {
+        m_listView->setFrozenBandVisible(true);
+        m_listView->setFrozenColumns(frozen);
+    }
+}
+
+void TmainFrm::InitCoverView() {
+    m_coverView->cardDelegate()->setRows(CoverCardRows(ReadCoverViewItems(CfgFilePath())));
+    m_coverView->setCardSize(m_status.coverViewCardWidth, m_status.coverViewCardHeight);
+}
+
+void TmainFrm::restorePageGridLayout() {
+    const QStringList names = ColumnNames(*m_model);
+    for (int i = 0; i < m_model->columnCount(); ++i) {
+        const QString field = m_model->columns()[i].field;
+        m_pageGrid->setColumnHidden(i, field != QLatin1String("SORTNO") &&
+                                           field != QLatin1String("TITLE"));
+    }
+    m_pageGrid->setColumnWidth(m_model->columnOfField(QStringLiteral("SORTNO")), 45);
+    const QString file = ProgramFile("GridPage.ini");
+    if (QFile::exists(file))
+        ApplyHeaderLayout(*m_pageGrid->horizontalHeader(), names, ReadGridLayout(file));
+}
+
+void TmainFrm::fillFilterDropDowns() {
+    m_fillingFilters = true;
+    auto fill = [](QComboBox* box, const QStringList& names, int stored) {
+        box->clear();
+        box->addItem(QStringLiteral("所有"));
+        box->addItems(names);
+        box->setCurrentIndex(stored >= 0 && stored < box->count() ? stored : 0);
+    };
+    fill(m_archiveBox, ArchiveChoices(m_db), m_status.filmArchive);
+    fill(m_hardDiskBox, HardDiskChoices(m_db), m_status.filmHDList);
+    m_fillingFilters = false;
+}
+
+void TmainFrm::applyStatusSettings() {
+    m_classTabs->setCurrentIndex(qBound(0, m_status.classFilm, m_classTabs->count() - 1));
+    m_cardHeight->blockSignals(true);
+    m_cardHeight->setValue(m_status.coverViewCardHeight);
+    m_cardHeight->blockSignals(false);
+    m_filmSplitter->setSizes({m_status.navBarLeft, qMax(400, width() - m_status.navBarLeft)});
+    m_pageSplitter->setSizes({m_status.navBarLeft2, qMax(400, width() - m_status.navBarLeft2)});
+    m_classPanel->setVisible(m_status.displayFilmClassBar != 0);
+    m_commands->action(QStringLiteral("ToggleClassBar"))
+        ->setText(m_classPanel->isVisible() ? QStringLiteral("关闭影片分类栏")
+                                            : QStringLiteral("显示影片分类栏"));
+    fillFilterDropDowns();
+    m_detailSplitter->setSizes(
+        {qMax(200, height() - m_status.movieInfoBar), m_status.movieInfoBar});
+    m_details->setVisible(m_status.displayFilmInfoBar != 0);
+    m_commands->action(QStringLiteral("ToggleInfoBar"))
+        ->setText(m_details->isVisible() ? QStringLiteral("关闭影片信息栏")
+                                         : QStringLiteral("显示影片信息栏"));
+    const int view = qBound(0, m_status.displayViewID, 2);
+    m_viewButtons->button(view)->setChecked(true);
+    SetDisplayView(view, -1);
+
+    TFilmSort sort;
+    sort.ascending = m_status.sortByASC == 1;
+    sort.multi = m_status.sortByMulti == 1;
+    sort.sortById = m_status.sortByID;
+    sort.orderBy = m_status.sortBy;
+    sort.display = sort.multi ? SortIdsToNames(m_db, sort.sortById)
+                              : GetSortDisplayName(m_db, sort.sortById.toInt());
+    if (sort.display.isEmpty())
+        sort.display = sort.orderBy.compare(QStringLiteral("SortNO"), Qt::CaseInsensitive) == 0
+                           ? QStringLiteral("序号")
+                           : sort.orderBy;
+    m_query.setSort(sort);
+}
+
+void TmainFrm::storeGridLayouts() {
+    const QStringList names = ColumnNames(*m_model);
+    TGridLayout list = CaptureHeaderLayout(*m_listView->horizontalHeader(), names);
+    for (TGridColumnLayout& column : list.columns)
+        column.band = m_listView->frozenColumns().contains(int(names.indexOf(column.name))) ? 0 : 1;
+    WriteGridLayout(ProgramFile("Gridlist.ini"), list);
+    WriteGridLayout(ProgramFile("GridPage.ini"),
+                    CaptureHeaderLayout(*m_pageGrid->horizontalHeader(), names));
+    TGridLayout cards;
+    for (const TCoverCardRow& row : m_coverView->cardDelegate()->rows())
+        cards.columns.append(
+            {row.key, row.layer, m_coverView->cardDelegate()->cardWidth(), true, 1});
+    WriteGridLayout(ProgramFile("GridCover.ini"), cards);
+}
+
+void TmainFrm::closeEvent(QCloseEvent* event) {
+    TStatusSettings state = m_status;
+    state.windowState = isMaximized() ? 1 : 0;
+    state.windowTop = y();
+    state.windowLeft = x();
+    state.windowWidth = width();
+    state.windowHeight = height();
+    if (m_details->isVisible())
+        state.movieInfoBar = m_detailSplitter->sizes().value(1, m_status.movieInfoBar);
+    state.coverViewCardWidth = m_coverView->cardDelegate()->cardWidth();
+    if (m_classPanel->isVisible())
+        state.navBarLeft = m_filmSplitter->sizes().value(0, m_status.navBarLeft);
+    state.navBarLeft2 = m_pageSplitter->sizes().value(0, m_status.navBarLeft2);
+    state.classFilm = m_classTabs->currentIndex();
+    state.filmHDList = m_hardDiskBox->currentIndex();
+    state.filmArchive = m_archiveBox->currentIndex();
+    state.ribbonShowTabGroups = m_ribbon->showTabGroups() ? 1 : 0;
+    auto nodeIndex = [](QTreeWidget* tree) {
+        QTreeWidgetItem* item = tree->currentItem();
+        return item ? tree->indexOfTopLevelItem(item) : -1;
+    };
+    state.classFilmStandard = nodeIndex(m_standardTree);
+    state.classFilmCustom = nodeIndex(m_customTree);
+    const TFilmSort& sort = m_query.sort();
+    state.sortByASC = sort.ascending ? 1 : 0;
+    state.sortByMulti = sort.multi ? 1 : 0;
+    state.sortByID = sort.sortById;
+    state.sortBy = sort.orderBy;
+    WriteMainWindowState(CfgFilePath(), state);
+    m_status = state;
+    event->accept();
+}
+
+// ---- the film list --------------------------------------------------------------
+
+void TmainFrm::ShowAllFilms() {
+    m_query.setClassification(AllFilmsSql());
+    OpenFilmQuery();
+}
+
+void TmainFrm::OpenFilmQuery() {
+    TWaitCursor wait;
+    auto filter = [this](QComboBox* box, const char* table) {
+        if (box->currentIndex() <= 0)
+            return TFilmListFilter{};
+        const QString name = box->currentText();
+        return TFilmListFilter{name, GetIDByName(m_db, QLatin1String(table), name)};
+    };
+    m_query.setFilters(filter(m_archiveBox, "DICT_ARCHIVE"), filter(m_hardDiskBox, "HARDDISK"));
+    const TFilmListStatus status = m_query.open();
+    m_filmTriplet[0] = status.countText;
+    m_filmTriplet[1] = status.capacityText;
+    m_filmTriplet[2] = status.sortText;
+    SetStatusPanels(0);
+    m_scrollFilm = false;
+    m_model->open(m_query.selectSql(), m_query.parameters());
+    UpdatePageLabel();
+    applyFilmCommandAvailability();
+    if (!m_model->isEmpty()) {
+        m_selection->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::ClearAndSelect |
+                                                               QItemSelectionModel::Rows);
+        ShowFilmDetails(m_model->filmId(0));
+    }
+    m_scrollFilm = true;
+}
+
+void TmainFrm::reopenAtCurrentPage() {
+    TWaitCursor wait;
+    m_scrollFilm = false;
+    UpdatePageLabel();
+    m_model->open(m_query.selectSql(), m_query.parameters());
+    applyFilmCommandAvailability();
+    if (!m_model->isEmpty()) {
+        m_selection->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::ClearAndSelect |
+                                                               QItemSelectionModel::Rows);
+        ShowFilmDetails(m_model->filmId(0));
+    }
+    m_scrollFilm = true;
+}
+
+void TmainFrm::gotoPage(int page) {
+    m_query.setCurrentPage(page);
+    reopenAtCurrentPage();
+}
+
+void TmainFrm::ShowAllAndLocateFilm(int filmId) {
+    m_searchBox->clear();
+    m_classTabs->setCurrentIndex(0);
+    m_standardTree->setCurrentItem(m_standardTree->topLevelItem(0));
+    m_fillingFilters = true;
+    m_archiveBox->setCurrentIndex(0);
+    m_hardDiskBox->setCurrentIndex(0);
+    m_fillingFilters = false;
+    m_query.setFilters({}, {});
+    const TFilmListStatus status = m_query.openAllAtFilm(filmId);
+    m_filmTriplet[0] = status.countText;
+    m_filmTriplet[1] = status.capacityText;
+    m_filmTriplet[2] = status.sortText;
+    SetStatusPanels(0);
+    reopenAtCurrentPage();
+    LocateFilm(filmId);
+}
+
+void TmainFrm::LocateFilm(int filmId) {
+    if (m_model->isEmpty())
+        return;
+    int row = m_model->rowOfFilm(filmId);
+    if (row < 0)
+        row = 0;
+    m_scrollFilm = false;
+    const QModelIndex index = m_model->index(row, 0);
+    m_selection->setCurrentIndex(index,
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (QAbstractItemView* view = activeView())
+        view->scrollTo(index);
+    m_scrollFilm = true;
+    ShowFilmDetails(m_model->filmId(row));
+}
+
+void TmainFrm::ShowFilmDetails(int filmId) {
+    const int row = m_model->rowOfFilm(filmId);
+    if (row < 0) {
+        ClearFilmDetails();
+        return;
+    }
+    m_details->showFilm(*m_model, row);
+    if (m_view == PageView)
+        m_pagePreview->setText(m_model->value(row, QStringLiteral("TITLE")).toString());
+}
+
+void TmainFrm::ClearFilmDetails() {
+    m_details->clear();
+    m_pagePreview->clear();
+}
+
+int TmainFrm::currentFilmId() const {
+    const QModelIndex current = m_selection->currentIndex();
+    return current.isValid() ? m_model->filmId(current.row()) : -1;
+}
+
+void TmainFrm::onCurrentRowChanged(const QModelIndex& current) {
+    if (m_scrollFilm && current.isValid() && !m_model->isEmpty())
+        ShowFilmDetails(m_model->filmId(current.row()));
+}
+
+void TmainFrm::UpdatePageLabel() {
+    m_pageLabel->setText(m_query.pageLabel());
+    const TPageButtons buttons = m_query.pageButtons();
+    m_firstPage->setEnabled(buttons.first);
+    m_previousPage->setEnabled(buttons.previous);
+    m_nextPage->setEnabled(buttons.next);
+    m_lastPage->setEnabled(buttons.last);
+}
+
+void TmainFrm::SetStatusPanels(int kind) {
+    const int filmWidths[] = {300, 160, 160};
+    const int awardsWidths[] = {200, 200, 200};
+    for (int i = 0; i < 3; ++i) {
+        m_statusPanels[i]->setFixedWidth(kind == 2 ? awardsWidths[i] : filmWidths[i]);
+        m_statusPanels[i]->setText(kind == 0 ? m_filmTriplet[i] : QString());
+    }
+}
+
+QString TmainFrm::statusText(int panel) const {
+    return panel >= 0 && panel < 4 ? m_statusPanels[panel]->text() : QString();
+}
+
+void TmainFrm::applyFilmCommandAvailability() {
+    const bool hasFilms = !m_model->isEmpty();
+    m_commands->setFilmCommandsEnabled(hasFilms);
+    if (!hasFilms)
+        ClearFilmDetails();
+}
+
+void TmainFrm::onFilterChanged() {
+    if (!m_fillingFilters)
+        OpenFilmQuery();
+}
+
+// ---- views --------------------------------------------------------------------
+
+QAbstractItemView* TmainFrm::activeView() const {
+    switch (m_view) {
+    case CoverView:
+        return m_coverView;
+    case ListView:
+        return m_listView;
+    default:
+        return m_pageGrid;
+    }
+}
+
+void TmainFrm::SetDisplayView(int view, int filmId) {
+    view = qBound(0, view, 2);
+    TIniFile(CfgFilePath())
+        .WriteInteger(QStringLiteral("Status"), QStringLiteral("DisplayViewID"), view);
+    m_scrollFilm = false;
+    m_view = view;
+    QAction* infoBar = m_commands->action(QStringLiteral("ToggleInfoBar"));
+    if (view == CoverView || view == ListView) {
+        if (view == ListView) {
+            m_model->setDisplayFormat(QStringLiteral("IMDBRATING"), QStringLiteral("#,##0.0"));
+            m_model->setDisplayFormat(QStringLiteral("CAPACITY"), QStringLiteral("#,##0.00"));
+            m_model->setDisplayFormat(QStringLiteral("BOXOFFICE"), QStringLiteral("#,##0"));
+        }
+        m_viewSheets->setCurrentIndex(0);
+        m_gridLevels->setCurrentIndex(view == CoverView ? 0 : 1);
+        m_cardHeight->setVisible(view == CoverView);
+        m_columnsButton->setVisible(view == ListView);
+        infoBar->setEnabled(true);
+        if (filmId >= 0)
+            ShowFilmDetails(filmId);
+    } else {
+        m_viewSheets->setCurrentIndex(1);
+        m_cardHeight->setVisible(false);
+        m_columnsButton->setVisible(false);
+        infoBar->setEnabled(false);
+        if (filmId >= 0)
+            ShowFilmDetails(filmId);
+    }
+    const QModelIndex current = m_selection->currentIndex();
+    if (current.isValid())
+        activeView()->scrollTo(current);
+    m_scrollFilm = true;
+}
+
+void TmainFrm::onFilmDoubleClicked(int view) {
+    const int actions[] = {m_options.dbClickCoverView, m_options.dbClickGridView,
+                           m_options.dbClickPageView};
+    const char* commands[] = {"Play", "EditFilm", "Posters", "Posters"};
+    const int choice = actions[view];
+    if (choice < 0 || choice > 3 || m_model->isEmpty())
+        return;
+    if (choice == 1 && BrowseOnlyMode())
+        return;
+    QAction* command = m_commands->action(QLatin1String(commands[choice]));
+    if (command && command->isEnabled() && command->isVisible())
+        command->trigger();
+}
+
+void TmainFrm::onDeleteKey() {
+    QAction* command = m_commands->action(QStringLiteral("DeleteFilm"));
+    if (command && command->isEnabled() && command->isVisible())
+        command->trigger();
+}
+
+void TmainFrm::keyPressEvent(QKeyEvent* event) {
+    auto trigger = [this](const char* name) {
+        QAction* command = m_commands->action(QLatin1String(name));
+        if (command && command->isEnabled() && command->isVisible())
+            command->trigger();
+    };
+    switch (event->key()) {
+    case Qt::Key_F3:
+        if (m_pages->currentIndex() == 0)
+            m_searchBox->setFocus();
+        return;
+    case Qt::Key_F5:
+        trigger("Play");
+        return;
+    case Qt::Key_F9:
+        trigger("Remote");
+        return;
+    default:
+        QMainWindow::keyPressEvent(event);
+    }
+}
+
+void TmainFrm::onRibbonTabChanged(int index) {
+    if (index < 0 || index > 2)
+        return;
+    m_pages->setCurrentIndex(index);
+    SetStatusPanels(index);
+}
+
+void TmainFrm::chooseListColumns() {
+    QStringList captions;
+    QStringList visible;
+    for (int i = 0; i < m_model->listColumnCount(); ++i) {
+        captions << m_model->columns()[i].caption;
+        if (!m_listView->isColumnHidden(i))
+            visible << m_model->columns()[i].caption;
+    }
+    TSetColListFrm dialog(captions, visible, m_listView->frozenBandVisible(), m_prompt, this);
+    ApplyUserFont(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_listView->setFrozenBandVisible(dialog.freezeOn());
+    const QStringList chosen = dialog.checkedCaptions();
+    for (int i = 0; i < m_model->listColumnCount(); ++i)
+        m_listView->setColumnHidden(i, !chosen.contains(m_model->columns()[i].caption));
+}
+
+void TmainFrm::toggleInfoBar() {
+    const bool show = !m_details->isVisible();
+    m_details->setVisible(show);
+    TIniFile(CfgFilePath())
+        .WriteInteger(QStringLiteral("Status"), QStringLiteral("DisplayFilmInfoBar"), show ? 1 : 0);
+    m_commands->action(QStringLiteral("ToggleInfoBar"))
+        ->setText(show ? QStringLiteral("关闭影片信息栏") : QStringLiteral("显示影片信息栏"));
+    if (show && currentFilmId() >= 0)
+        ShowFilmDetails(currentFilmId());
+}
+
+void TmainFrm::toggleClassBar() {
+    const bool show = !m_classPanel->isVisible();
+    m_classPanel->setVisible(show);
+    TIniFile(CfgFilePath())
+        .WriteInteger(QStringLiteral("Status"), QStringLiteral("DisplayFilmClassBar"),
+                      show ? 1 : 0);
+    m_commands->action(QStringLiteral("ToggleClassBar"))
+        ->setText(show ? QStringLiteral("关闭影片分类栏") : QStringLiteral("显示影片分类栏"));
+}
+
+void TmainFrm::changeLoginPassword() {
+    TOption_LoginFrm dialog(m_db, m_prompt, this);
+    dialog.exec();
+}
+
+void TmainFrm::showAbout() {
+    m_prompt.showMessage(TUserPrompt::Icon::Information, QStringLiteral("关于"),
+                         QStringLiteral("影匣 4.40\n私人电影收藏目录\n\n影片库：%1")
+                             .arg(QDir::toNativeSeparators(DBFileName())));
 }

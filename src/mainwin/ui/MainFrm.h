@@ -1,24 +1,154 @@
 #pragma once
 
+#include "app/Settings.h"
+#include "mainwin/FilmListQuery.h"
+
 #include <QMainWindow>
+#include <memory>
 
-class TDataFrm;
+class QAbstractItemView;
+class QButtonGroup;
+class QComboBox;
+class QItemSelectionModel;
 class QLabel;
+class QLineEdit;
+class QModelIndex;
+class QPushButton;
+class QSpinBox;
+class QSplitter;
+class QStackedWidget;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+class QTreeWidget;
+class TCoverCardView;
+class TDataFrm;
+class TDatabase;
+class TFilmDetailsPanel;
+class TFilmListModel;
+class TFilmListView;
+class TMainCommands;
+class TRibbon;
+class TUserPrompt;
 
-// The main window. For now it shows which catalogue is open and how many films
-// it holds; the film views, trees and commands grow into it.
+// The main window: the ribbon, the classification panel, the film list in
+// its three views (cover cards, list, page), the detail panel and the status
+// bar. It owns the film list query; every view shows the same model and the
+// same current film.
 class TmainFrm : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TmainFrm(TDataFrm& data, QWidget* parent = nullptr);
+    enum View { CoverView = 0, ListView = 1, PageView = 2 };
 
-    // Brings the window to the front (a second start of the program asks this).
-    void raiseToFront();
+    // Runs the rest of the start-up (announced on the splash) and opens the
+    // film list. The prompt answers the window's questions and messages.
+    TmainFrm(TDataFrm& data, QWidget* parent = nullptr);
+    TmainFrm(TDataFrm& data, TUserPrompt& prompt, QWidget* parent = nullptr);
+    // Stores the grid layouts, backs the catalogue up and removes the
+    // temporary folder.
+    ~TmainFrm() override;
+
+    void OpenFilmQuery();
+    void ShowAllFilms();
+    void ShowAllAndLocateFilm(int filmId);
+    void LocateFilm(int filmId);
+    void ShowFilmDetails(int filmId);
+    void ClearFilmDetails();
+    void SetDisplayView(int view, int filmId);
+    void SetStatusPanels(int kind);
+    void UpdatePageLabel();
+    void gotoPage(int page);
+
+    // State for the other windows and the tests.
+    TFilmListQuery& filmQuery() { return m_query; }
+    TFilmListModel& filmModel() { return *m_model; }
+    TMainCommands& commands() { return *m_commands; }
+    int currentFilmId() const;
+    int displayView() const { return m_view; }
+    QString statusText(int panel) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void showCatalogueSummary();
+    void createWindow();
+    void buildRibbon();
+    QWidget* buildFilmPage();
+    QWidget* buildClassificationPanel();
+    QWidget* buildTopStrip();
+    QWidget* buildViews();
+    void buildStatusBar();
+    void connectCommands();
+
+    void restoreWindowPlacement();
+    void readPageSettings();
+    void InitListView();
+    void InitCoverView();
+    void restorePageGridLayout();
+    void fillFilterDropDowns();
+    void applyStatusSettings();
+    void storeGridLayouts();
+
+    void onFilterChanged();
+    void onCurrentRowChanged(const QModelIndex& current);
+    void onFilmDoubleClicked(int view);
+    void onDeleteKey();
+    void onRibbonTabChanged(int index);
+    void chooseListColumns();
+    void toggleInfoBar();
+    void toggleClassBar();
+    void changeLoginPassword();
+    void showAbout();
+    void applyFilmCommandAvailability();
+    void reopenAtCurrentPage();
+    QAbstractItemView* activeView() const;
 
     TDataFrm& m_data;
-    QLabel* m_summary;
+    TDatabase& m_db;
+    std::unique_ptr<TUserPrompt> m_ownPrompt;
+    TUserPrompt& m_prompt;
+    TFilmListQuery m_query;
+    TStatusSettings m_status;
+    TOptionsSettings m_options;
+
+    TFilmListModel* m_model = nullptr;
+    QItemSelectionModel* m_selection = nullptr;
+    TRibbon* m_ribbon = nullptr;
+    TMainCommands* m_commands = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    QSplitter* m_filmSplitter = nullptr; // classification panel | views
+    QWidget* m_classPanel = nullptr;
+    QTabWidget* m_classTabs = nullptr;
+    QTreeWidget* m_standardTree = nullptr;
+    QTreeWidget* m_customTree = nullptr;
+    QComboBox* m_archiveBox = nullptr;
+    QComboBox* m_hardDiskBox = nullptr;
+    QLineEdit* m_searchBox = nullptr;
+    QComboBox* m_searchMode = nullptr;
+    QButtonGroup* m_viewButtons = nullptr;
+    QSpinBox* m_cardHeight = nullptr;
+    QPushButton* m_columnsButton = nullptr;
+    QWidget* m_pageStrip = nullptr;
+    QPushButton* m_firstPage = nullptr;
+    QPushButton* m_previousPage = nullptr;
+    QPushButton* m_nextPage = nullptr;
+    QPushButton* m_lastPage = nullptr;
+    QLabel* m_pageLabel = nullptr;
+    QStackedWidget* m_viewSheets = nullptr; // sheet one (cards/list) and sheet two (page)
+    QStackedWidget* m_gridLevels = nullptr; // card level and list level of sheet one
+    QSplitter* m_detailSplitter = nullptr;
+    TCoverCardView* m_coverView = nullptr;
+    TFilmListView* m_listView = nullptr;
+    QSplitter* m_pageSplitter = nullptr;
+    QTableView* m_pageGrid = nullptr;
+    QLabel* m_pagePreview = nullptr;
+    TFilmDetailsPanel* m_details = nullptr;
+    QLabel* m_statusPanels[4] = {};
+    QString m_filmTriplet[3];
+
+    int m_view = CoverView;
+    bool m_scrollFilm = false; // Flag_Scroll_film
+    bool m_fillingFilters = false;
 };

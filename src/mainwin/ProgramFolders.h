@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Creates the program's working folders under the program folder when they are
+// missing (the backup folder, "Temp", "Temp/Image", "Template", "Template/Basic",
+// "Template/Basic/Image") and copies the page template's pictures into
+// "Temp/Image", replacing older copies. False when a folder cannot be made.
+bool PrepareProgramFolders(const QString& appPath);
+
+// Deletes "Temp" under the program folder with everything in it (at exit).
+void RemoveTempFolder(const QString& appPath);

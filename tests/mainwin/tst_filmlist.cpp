@@ -1,0 +1,243 @@
+// The film list behind the main window's views: its statements, counts and
+// status texts, paging, the filters and the lazily read model, on a real
+// catalogue.
+
+#include "SeededCatalogue.h"
+
+#include "mainwin/CoverCardLayout.h"
+#include "mainwin/FilmListModel.h"
+#include "mainwin/FilmListQuery.h"
+#include "mainwin/FilmListSql.h"
+
+#include <QtTest>
+
+class TestFilmList : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TSeededCatalogue> m_cat;
+
+    // Films 1..count with sort numbers 1..count; copies with capacities.
+    void fillFilms(int count, double capacityEach = 0) {
+        m_cat->exec(QStringLiteral("delete from COLLECTION"));
+        m_cat->exec(QStringLiteral("delete from FILM"));
+        for (int id = 1; id <= count; ++id) {
+            m_cat->insert(QStringLiteral("FILM"),
+                          TSeededCatalogue::Row({{"ID", id},
+                                                 {"TITLE", QStringLiteral("影片%1").arg(id)},
+                                                 {"SORTNO", id},
+                                                 {"FILMYEAR", QString::number(1990 + id % 7)}}));
+            m_cat->insert(QStringLiteral("COLLECTION"),
+                          TSeededCatalogue::Row({{"ID", id},
+                                                 {"FILMID", id},
+                                                 {"CAPACITY", capacityEach},
+                                                 {"FLAG_WATCH", 1 + id % 2},
+                                                 {"HD_HDID", 1 + id % 3}}));
+        }
+    }
+
+private slots:
+    void initTestCase() {
+        m_cat = std::make_unique<TSeededCatalogue>();
+        for (int id = 1; id <= 3; ++id)
+            m_cat->insert(
+                QStringLiteral("HARDDISK"),
+                TSeededCatalogue::Row(
+                    {{"ID", id}, {"NAME", QStringLiteral("盘%1").arg(id)}, {"SORTNO", id}}));
+    }
+
+    void addsConditions_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no where") << " Select * from v_film"
+                                  << " Select * from v_film where  FLAG_WATCH = 2";
+        QTest::newRow("has where") << " Select * from v_film_bygenre where GENREID = 3"
+                                   << " Select * from v_film_bygenre where GENREID = 3 and  "
+                                      "FLAG_WATCH = 2";
+        QTest::newRow("awards join")
+            << " Select a.* from v_film a, v_awards b where a.IMDBID = b.FilmIMDBID and b.X = 1"
+            << " Select a.* from v_film a, v_awards b where a.IMDBID = b.FilmIMDBID and  "
+               "FLAG_WATCH = 2  and b.X = 1";
+    }
+    void addsConditions() {
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        QCOMPARE(AddFilmCondition(sql, QStringLiteral(" FLAG_WATCH = 2")), expected);
+    }
+
+    void filtersArchiveFirstAndOnlyNumbers() {
+        const TFilmListSql sql =
+            FilterFilmListSql(AllFilmsSql(), QStringLiteral("2"), QStringLiteral("5 or 1=1"));
+        QCOMPARE(sql.top,
+                 QStringLiteral(" Select * from v_film where  FLAG_WATCH = 2 and  HD_HDID = 0"));
+        QVERIFY(sql.countSum.endsWith(QStringLiteral("where  FLAG_WATCH = 2 and  HD_HDID = 0")));
+        QVERIFY(sql.capacitySum.endsWith(QStringLiteral("where  FLAG_WATCH = 2 and  HD_HDID = 0")));
+    }
+
+    void countTexts_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("all") << ""
+                             << ""
+                             << "  共 7 部影片";
+        QTest::newRow("caption") << "影片类型：剧情"
+                                 << ""
+                                 << "  共 7 部影片 (影片类型：剧情)";
+        QTest::newRow("filter") << ""
+                                << "归档：已看"
+                                << "  共 7 部影片 (归档：已看)";
+        QTest::newRow("both") << "影片类型：剧情"
+                              << "归档：已看"
+                              << "  共 7 部影片 (影片类型：剧情 归档：已看)";
+    }
+    void countTexts() {
+        QFETCH(QString, caption);
+        QFETCH(QString, filter);
+        QFETCH(QString, expected);
+        QCOMPARE(FilmCountText(7, caption, filter), expected);
+    }
+
+    void filterDescriptionAndSortText() {
+        QCOMPARE(FilterDescription({QStringLiteral("已看"), QStringLiteral("1")},
+                                   {QStringLiteral("D1"), QStringLiteral("2")}),
+                 QStringLiteral("归档：已看  硬盘：D1"));
+        TFilmSort sort;
+        QCOMPARE(SortText(sort), QStringLiteral("　当前排序：序号 ↑"));
+        sort.ascending = true;
+        QCOMPARE(SortText(sort), QStringLiteral("　当前排序：序号 ↓"));
+        sort.multi = true;
+        sort.display = QStringLiteral("片名+年代");
+        QCOMPARE(SortText(sort), QStringLiteral("　当前排序：片名+年代"));
+    }
+
+    // Empty list, exact page, one more, capacity in G and T.
+    void countsPagesAndCapacity_data() {
+        QTest::addColumn<int>("films");
+        QTest::addColumn<double>("capacityEach");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QString>("capacityText");
+        QTest::addColumn<bool>("nextEnabled");
+        QTest::newRow("empty") << 0 << 0.0 << 0 << "　可统计容量：0 G" << false;
+        QTest::newRow("one page") << 5 << 204.8 << 1 << "　可统计容量：1 T" << false;
+        QTest::newRow("one more") << 6 << 170.5 << 2 << "　可统计容量：1023 G" << true;
+        QTest::newRow("under a terabyte") << 5 << 204.7 << 1 << "　可统计容量：1023.5 G" << false;
+    }
+    void countsPagesAndCapacity() {
+        QFETCH(int, films);
+        QFETCH(double, capacityEach);
+        QFETCH(int, pages);
+        QFETCH(QString, capacityText);
+        QFETCH(bool, nextEnabled);
+        fillFilms(films, capacityEach);
+        TFilmListQuery query(m_cat->db());
+        query.setPaging(true, 5);
+        const TFilmListStatus status = query.open();
+        QCOMPARE(status.countText, QStringLiteral("  共 %1 部影片").arg(films));
+        QCOMPARE(status.capacityText, capacityText);
+        QCOMPARE(query.pageCount(), pages);
+        const TPageButtons buttons = query.pageButtons();
+        QCOMPARE(buttons.next, nextEnabled);
+        QCOMPARE(buttons.last, nextEnabled);
+        QVERIFY(!buttons.first && !buttons.previous);
+        if (pages == 2) {
+            query.setCurrentPage(2);
+            QCOMPARE(query.pageLabel(), QStringLiteral("2/2"));
+            const TPageButtons last = query.pageButtons();
+            QVERIFY(last.first && last.previous && !last.next && !last.last);
+            TFilmListModel model(m_cat->db());
+            model.open(query.selectSql(), query.parameters());
+            QCOMPARE(model.rowCount(), 1); // descending sort numbers: page 2 holds film 1
+            QCOMPARE(model.filmId(0), 1);
+        }
+    }
+
+    void filtersNarrowTheList() {
+        fillFilms(12, 10);
+        TFilmListQuery query(m_cat->db());
+        query.setPaging(false, 100);
+        query.setFilters({QStringLiteral("已看"), QStringLiteral("2")},
+                         {QStringLiteral("盘1"), QStringLiteral("1")});
+        const TFilmListStatus status = query.open();
+        // FLAG_WATCH 2 = odd films; HD 1 = films divisible by 3: 3 and 9.
+        QCOMPARE(status.countText, QStringLiteral("  共 2 部影片 (归档：已看  硬盘：盘1)"));
+        QCOMPARE(status.capacityText, QStringLiteral("　可统计容量：20 G"));
+        TFilmListModel model(m_cat->db());
+        model.open(query.selectSql(), query.parameters());
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.filmId(0), 9);
+        QCOMPARE(model.filmId(1), 3);
+        // A name that matched no single row gives ID 0: nothing, not everything.
+        query.setFilters({QStringLiteral("?"), QStringLiteral("0")}, {});
+        QCOMPARE(query.open().countText, QStringLiteral("  共 0 部影片 (归档：?)"));
+    }
+
+    void modelReadsBlocksAsViewsScroll() {
+        fillFilms(450);
+        TFilmListModel model(m_cat->db());
+        model.open(QStringLiteral(" Select * from v_film\n Order by SortNO ASC"));
+        QCOMPARE(model.rowCount(), TFilmListModel::BlockSize);
+        QVERIFY(model.canFetchMore({}));
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        model.fetchMore({});
+        QCOMPARE(model.rowCount(), 2 * TFilmListModel::BlockSize);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(model.rowOfFilm(440), 439); // reads on until found
+        QCOMPARE(model.rowCount(), 450);
+        QVERIFY(!model.canFetchMore({}));
+        QCOMPARE(model.rowOfFilm(9999), -1);
+        const int title = model.columnOfField(QStringLiteral("TITLE"));
+        QCOMPARE(model.index(0, title).data().toString(), QStringLiteral("影片1"));
+        QCOMPARE(model.headerData(title, Qt::Horizontal).toString(), QStringLiteral("片名"));
+        model.close(); // no cursor left open: the views can be re-created
+        QCOMPARE(model.rowCount(), 0);
+    }
+
+    void locatesTheFilmsPage() {
+        fillFilms(23);
+        TFilmListQuery query(m_cat->db());
+        query.setPaging(true, 5);
+        TFilmSort sort;
+        sort.ascending = true;
+        query.setSort(sort);
+        const TFilmListStatus status = query.openAllAtFilm(12);
+        QCOMPARE(status.countText, QStringLiteral("  共收藏了 23 部影片"));
+        QCOMPARE(query.currentPage(), 3);
+        QCOMPARE(query.pageLabel(), QStringLiteral("3/5"));
+        TFilmListModel model(m_cat->db());
+        model.open(query.selectSql(), query.parameters());
+        QCOMPARE(model.rowOfFilm(12), 1);
+        query.openAllAtFilm(777); // not in the list: first page
+        QCOMPARE(query.currentPage(), 1);
+    }
+
+    void displayFormats() {
+        QCOMPARE(FormatDisplayNumber(1234.5, QStringLiteral("#,##0.00")),
+                 QStringLiteral("1,234.50"));
+        QCOMPARE(FormatDisplayNumber(7.25, QStringLiteral("#0.0")), QStringLiteral("7.3"));
+        QCOMPARE(FormatDisplayNumber(1234567, QStringLiteral("#,##0")),
+                 QStringLiteral("1,234,567"));
+    }
+
+    void coverCardRows() {
+        auto keys = [](const QList<TCoverCardRow>& rows) {
+            QStringList list;
+            for (const TCoverCardRow& row : rows)
+                list << row.key;
+            return list;
+        };
+        QCOMPARE(keys(CoverCardRows({})),
+                 QStringList({"Title", "YearAndSortNO", "dis_genre", "ratingpic"}));
+        // Order is the file's; unknown keys still count; 0 hides.
+        const QList<TCoverViewItem> items{
+            {QStringLiteral("HDNAME"), true},        {QStringLiteral("Unknown"), true},
+            {QStringLiteral("title"), true},         {QStringLiteral("dis_genre"), false},
+            {QStringLiteral("YearAndSortNO"), true}, {QStringLiteral("ratingpic"), true}};
+        const QList<TCoverCardRow> rows = CoverCardRows(items);
+        QCOMPARE(keys(rows), QStringList({"HDNAME", "Title", "YearAndSortNO", "ratingpic"}));
+        QCOMPARE(rows[1].layer, 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFilmList)
+#include "tst_filmlist.moc"

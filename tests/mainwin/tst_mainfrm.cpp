@@ -1,0 +1,197 @@
+// The main window on a real catalogue, offscreen: the film list in its views,
+// paging, filters, commands without films, browse-only mode, and the layout
+// kept from one run to the next.
+
+#include "SeededCatalogue.h"
+
+#include "app/AppGlobals.h"
+#include "app/UserPrompt.h"
+#include "db/DataFrm.h"
+#include "mainwin/FilmListModel.h"
+#include "mainwin/ui/MainCommands.h"
+#include "mainwin/ui/MainFrm.h"
+#include "platform/IniFile.h"
+#include "widgets/Ribbon.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QtTest>
+
+class TestMainFrm : public QObject {
+    Q_OBJECT
+
+private:
+    QString m_emptyCatalogue;
+    QString m_filmCatalogue;
+    std::unique_ptr<QTemporaryDir> m_fixtures;
+    std::unique_ptr<QTemporaryDir> m_program;
+    TRecordingPrompt m_prompt;
+
+    // A program folder holding a copy of the catalogue and the given settings.
+    std::unique_ptr<TDataFrm> startProgram(const QString& catalogue, const QString& settings = {}) {
+        m_program = std::make_unique<QTemporaryDir>();
+        const QString app = m_program->path() + u'/';
+        QFile::copy(catalogue, app + QStringLiteral("sample.fdb"));
+        if (!settings.isEmpty()) {
+            QFile file(app + QStringLiteral("vovo.cfg"));
+            file.open(QIODevice::WriteOnly);
+            file.write(settings.toUtf8());
+        }
+        auto data = std::make_unique<TDataFrm>(app, m_prompt);
+        return data;
+    }
+
+    static QAction* command(TmainFrm& window, const char* name) {
+        return window.commands().action(QLatin1String(name));
+    }
+
+private slots:
+    void initTestCase() {
+        m_fixtures = std::make_unique<QTemporaryDir>();
+        {
+            TSeededCatalogue empty(QStringLiteral(YINGXIA_SOURCE_DATA_DIR "/seed"));
+            empty.close();
+            m_emptyCatalogue = m_fixtures->filePath(QStringLiteral("empty.fdb"));
+            QVERIFY(QFile::copy(empty.path(), m_emptyCatalogue));
+        }
+        TSeededCatalogue films(QStringLiteral(YINGXIA_SOURCE_DATA_DIR "/seed"));
+        films.insert(QStringLiteral("DICT_ARCHIVE"),
+                     TSeededCatalogue::Row(
+                         {{"ID", 71}, {"NAME", QStringLiteral("已归档")}, {"SORTNO", 99}}));
+        for (int id = 1; id <= 7; ++id) {
+            films.insert(
+                QStringLiteral("FILM"),
+                TSeededCatalogue::Row(
+                    {{"ID", id}, {"TITLE", QStringLiteral("影片%1").arg(id)}, {"SORTNO", id}}));
+            films.insert(QStringLiteral("COLLECTION"),
+                         TSeededCatalogue::Row({{"ID", id},
+                                                {"FILMID", id},
+                                                {"CAPACITY", 1.5},
+                                                {"FLAG_WATCH", id <= 2 ? 71 : 0}}));
+        }
+        films.close();
+        m_filmCatalogue = m_fixtures->filePath(QStringLiteral("films.fdb"));
+        QVERIFY(QFile::copy(films.path(), m_filmCatalogue));
+    }
+
+    void init() { SetBrowseOnlyMode(false); }
+
+    void emptyCatalogue() {
+        auto data = startProgram(m_emptyCatalogue);
+        QVERIFY(data->connected());
+        TmainFrm window(*data, m_prompt);
+        QCOMPARE(window.statusText(0), QStringLiteral("  共 0 部影片"));
+        QVERIFY(window.statusText(1).endsWith(QStringLiteral("0 G")));
+        QCOMPARE(window.statusText(3), QStringLiteral("活动任务：无"));
+        for (const char* name : {"btn_FirstPage", "btn_PriorPage", "btn_NextPage", "btn_LastPage"})
+            QVERIFY(!window.findChild<QPushButton*>(QLatin1String(name))->isEnabled());
+        for (QAction* action : window.commands().perFilm())
+            QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
+        QVERIFY(command(window, "ShowAllFilms")->isEnabled());
+        // The working folders are made at start and the temporary one goes at exit.
+        QVERIFY(QDir(AppPath() + QStringLiteral("Temp/Image")).exists());
+        QVERIFY(QDir(AppPath() + QStringLiteral("Template/Basic/Image")).exists());
+    }
+
+    void pagesThroughTheFilms() {
+        auto data =
+            startProgram(m_filmCatalogue, QStringLiteral("[Pages]\nStatus=1\nPageSize=5\n"));
+        TmainFrm window(*data, m_prompt);
+        QCOMPARE(window.statusText(0), QStringLiteral("  共 7 部影片"));
+        QCOMPARE(window.statusText(1), QStringLiteral("　可统计容量：10.5 G"));
+        QCOMPARE(window.statusText(2), QStringLiteral("　当前排序：序号 ↑"));
+        auto* label = window.findChild<QLabel*>(QStringLiteral("lbl_Page"));
+        QCOMPARE(label->text(), QStringLiteral("1/2"));
+        QCOMPARE(window.filmModel().rowCount(), 5);
+        QCOMPARE(window.currentFilmId(), 7); // newest sort number first
+        QVERIFY(command(window, "Sort")->isEnabled() ==
+                window.commands().isAvailable(command(window, "Sort")));
+
+        window.findChild<QPushButton*>(QStringLiteral("btn_NextPage"))->click();
+        QCOMPARE(label->text(), QStringLiteral("2/2"));
+        QCOMPARE(window.filmModel().rowCount(), 2);
+        QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("btn_NextPage"))->isEnabled());
+        QVERIFY(window.findChild<QPushButton*>(QStringLiteral("btn_FirstPage"))->isEnabled());
+
+        window.ShowAllAndLocateFilm(6);
+        QCOMPARE(label->text(), QStringLiteral("1/2"));
+        QCOMPARE(window.currentFilmId(), 6);
+        QCOMPARE(window.statusText(0), QStringLiteral("  共收藏了 7 部影片"));
+    }
+
+    void filtersByArchive() {
+        auto data = startProgram(m_filmCatalogue);
+        TmainFrm window(*data, m_prompt);
+        auto* archive = window.findChild<QComboBox*>(QStringLiteral("cbb_Film_ARCHIVE"));
+        const int index = archive->findText(QStringLiteral("已归档"));
+        QVERIFY(index > 0);
+        archive->setCurrentIndex(index);
+        QCOMPARE(window.statusText(0), QStringLiteral("  共 2 部影片 (归档：已归档)"));
+        QCOMPARE(window.filmModel().rowCount(), 2);
+        // Only disks that hold a copy are offered: none here.
+        QCOMPARE(window.findChild<QComboBox*>(QStringLiteral("cbb_Film_HDList"))->count(), 1);
+    }
+
+    void browseOnlyHidesEditing() {
+        auto data = startProgram(m_filmCatalogue);
+        SetBrowseOnlyMode(true);
+        TmainFrm window(*data, m_prompt);
+        for (QAction* action : window.commands().editing())
+            QVERIFY2(!action->isVisible(), qPrintable(action->text()));
+        auto* ribbon = window.findChild<TRibbon*>();
+        QVERIFY(!ribbon->isTabVisible(3));
+        QVERIFY(command(window, "ShowAllFilms")->isVisible());
+        QVERIFY(command(window, "Play")->isVisible());
+    }
+
+    void keysAndViews() {
+        auto data = startProgram(m_filmCatalogue);
+        TmainFrm window(*data, m_prompt);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QTest::keyClick(&window, Qt::Key_F3);
+        QTRY_VERIFY(window.findChild<QLineEdit*>(QStringLiteral("edt_QuickSearch"))->hasFocus());
+        window.findChild<QRadioButton*>(QStringLiteral("rb_ListView"))->click();
+        QCOMPARE(window.displayView(), int(TmainFrm::ListView));
+        QCOMPARE(TIniFile(CfgFilePath()).ReadInteger("Status", "DisplayViewID", -1), 1);
+        // The three views share the current film.
+        auto* pageGrid = window.findChild<QTableView*>(QStringLiteral("cxDBTB_Film_Page"));
+        pageGrid->setCurrentIndex(window.filmModel().index(3, 0));
+        QCOMPARE(window.currentFilmId(), window.filmModel().filmId(3));
+    }
+
+    void layoutKeptAcrossRuns() {
+        auto data = startProgram(m_filmCatalogue);
+        const QString app = AppPath();
+        {
+            TmainFrm window(*data, m_prompt);
+            window.findChild<QRadioButton*>(QStringLiteral("rb_ListView"))->click();
+            auto* list = window.findChild<QTableView*>(QStringLiteral("cxDBTB_Film_List"));
+            const int company = window.filmModel().columnOfField(QStringLiteral("COMPANY"));
+            list->setColumnHidden(company, true);
+            list->setColumnWidth(window.filmModel().columnOfField(QStringLiteral("TITLE")), 321);
+            window.resize(900, 650);
+            window.close();
+        }
+        QVERIFY(QFile::exists(app + QStringLiteral("Gridlist.ini")));
+        QVERIFY(QFile::exists(app + QStringLiteral("GridPage.ini")));
+        QVERIFY(!QDir(app + QStringLiteral("Temp")).exists());
+        QCOMPARE(QDir(app + QStringLiteral("backup")).entryList({"bak*.fdb"}).size(), 1);
+
+        TmainFrm again(*data, m_prompt);
+        auto* list = again.findChild<QTableView*>(QStringLiteral("cxDBTB_Film_List"));
+        QCOMPARE(again.displayView(), int(TmainFrm::ListView));
+        QVERIFY(list->isColumnHidden(again.filmModel().columnOfField(QStringLiteral("COMPANY"))));
+        QCOMPARE(list->columnWidth(again.filmModel().columnOfField(QStringLiteral("TITLE"))), 321);
+        QCOMPARE(again.size(), QSize(900, 650));
+    }
+};
+
+QTEST_MAIN(TestMainFrm)
+#include "tst_mainfrm.moc"
