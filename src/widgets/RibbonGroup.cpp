@@ -136,7 +136,20 @@ int TRibbonGroup::captionHeight() const {
 
 void TRibbonGroup::updateCaptionSpace() {
     layout()->setContentsMargins(4, 3, 4, captionHeight() + 2);
-    setMinimumWidth(fontMetrics().horizontalAdvance(m_caption) + 16);
+    updateGeometry();
+}
+
+// Wide enough for the buttons and for the caption under them. (A fixed
+// minimum width would override the buttons' own minimum and let a crowded
+// ribbon squeeze their captions.)
+QSize TRibbonGroup::sizeHint() const {
+    QSize hint = QWidget::sizeHint();
+    hint.setWidth(qMax(hint.width(), fontMetrics().horizontalAdvance(m_caption) + 16));
+    return hint;
+}
+
+QSize TRibbonGroup::minimumSizeHint() const {
+    return sizeHint();
 }
 
 void TRibbonGroup::changeEvent(QEvent* event) {

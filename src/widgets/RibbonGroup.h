@@ -32,6 +32,8 @@ public:
     // Keeps the caller's wish apart from the group's own hiding for lack of
     // visible buttons, so that neither undoes the other.
     void setVisible(bool visible) override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     // A button's action (or an action of its drop-down menu) was triggered.

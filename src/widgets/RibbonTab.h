@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QHBoxLayout;
+class QScrollArea;
 class TRibbonGroup;
 
 // The group strip of one ribbon tab: its groups side by side from the left.
@@ -24,8 +25,15 @@ signals:
     // A command of one of the tab's groups ran.
     void commandTriggered();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void updateHeight();
+
     QString m_caption;
+    QWidget* m_strip = nullptr;
+    QScrollArea* m_scroll = nullptr;
     QHBoxLayout* m_layout = nullptr;
     QList<TRibbonGroup*> m_groups;
 };

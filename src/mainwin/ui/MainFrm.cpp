@@ -15,6 +15,7 @@
 #include "mainwin/CoverCardLayout.h"
 #include "mainwin/FilmListColumns.h"
 #include "mainwin/FilmListModel.h"
+#include "mainwin/FilmWebLinks.h"
 #include "mainwin/FilterChoices.h"
 #include "mainwin/GridLayout.h"
 #include "mainwin/ProgramFolders.h"
@@ -26,6 +27,7 @@
 #include "mainwin/ui/MainCommands.h"
 #include "mainwin/ui/SetColListFrm.h"
 #include "platform/IniFile.h"
+#include "platform/Shell.h"
 #include "widgets/HeaderLayout.h"
 #include "widgets/Ribbon.h"
 
@@ -41,6 +43,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -120,6 +123,10 @@ void TmainFrm::createWindow() {
     ShowSplashStatus(QStringLiteral("读取基本设置..."));
     m_status = ReadStatusSettings(CfgFilePath());
     m_options = ReadOptionsSettings(CfgFilePath());
+    // Skin and font first, so every widget measures its text with them; they
+    // are applied again once the window is complete.
+    ApplySkin(m_options.skinID);
+    ApplyUserFont(this);
     m_model = new TFilmListModel(m_db, this);
     buildRibbon();
     auto* central = new QWidget(this);
@@ -231,14 +238,16 @@ QWidget* TmainFrm::buildTopStrip() {
     m_searchBox = new QLineEdit(strip);
     m_searchBox->setObjectName(QStringLiteral("edt_QuickSearch"));
     m_searchBox->setPlaceholderText(QStringLiteral("片名、拼音首字母、IMDB编号"));
-    m_searchBox->setFixedWidth(200);
+    m_searchBox->setMinimumWidth(90);
+    m_searchBox->setMaximumWidth(220);
+    m_searchBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(m_searchBox);
     m_searchMode = new QComboBox(strip);
     m_searchMode->setObjectName(QStringLiteral("cbb_QuickSearch"));
     m_searchMode->addItems(
         {QStringLiteral("影片"), QStringLiteral("导演"), QStringLiteral("演员")});
     layout->addWidget(m_searchMode);
-    layout->addSpacing(16);
+    layout->addSpacing(8);
 
     m_viewButtons = new QButtonGroup(strip);
     const char* names[] = {"rb_CoverView", "rb_ListView", "rb_PageView"};
@@ -268,6 +277,9 @@ QWidget* TmainFrm::buildTopStrip() {
     auto makeButton = [&](const char* name, const char* caption) {
         auto* button = new QPushButton(QString::fromUtf8(caption), m_pageStrip);
         button->setObjectName(QLatin1String(name));
+        // Compact: the strip shares its row with the search and the view choice.
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 18);
+        button->setMaximumWidth(button->minimumWidth());
         pages->addWidget(button);
         return button;
     };
@@ -277,7 +289,7 @@ QWidget* TmainFrm::buildTopStrip() {
     m_lastPage = makeButton("btn_LastPage", "末页");
     m_pageLabel = new QLabel(m_pageStrip);
     m_pageLabel->setObjectName(QStringLiteral("lbl_Page"));
-    m_pageLabel->setMinimumWidth(70);
+    m_pageLabel->setMinimumWidth(56);
     m_pageLabel->setAlignment(Qt::AlignCenter);
     pages->addWidget(m_pageLabel);
     connect(m_firstPage, &QPushButton::clicked, this, [this] { gotoPage(1); });
@@ -396,6 +408,70 @@ void TmainFrm::connectCommands() {
     on("ToggleClassBar", [this] { toggleClassBar(); });
     on("LoginPassword", [this] { changeLoginPassword(); });
     on("About", [this] { showAbout(); });
+
+    on("IMDb", [this] { openFilmPage(int(TFilmWebPage::IMDb)); });
+    on("IMDbCn", [this] { openFilmPage(int(TFilmWebPage::IMDbCn)); });
+    on("Douban", [this] { openFilmPage(int(TFilmWebPage::Douban)); });
+    on("BoxOfficeMojo", [this] { openFilmPage(int(TFilmWebPage::BoxOfficeMojo)); });
+    QMenu* search = m_commands->menu(QStringLiteral("WebSearch"));
+    search->clear();
+    const std::pair<const char*, TFilmWebSearch> searches[] = {
+        {"时光网 搜索影片信息", TFilmWebSearch::Mtime},
+        {"豆瓣 搜索影片信息", TFilmWebSearch::Douban},
+        {"Google 搜索影片信息", TFilmWebSearch::Google},
+        {"百度 搜索影片信息", TFilmWebSearch::Baidu},
+        {"射手网 搜索影片字幕", TFilmWebSearch::Subtitles}};
+    for (const auto& [caption, kind] : searches)
+        search->addAction(QString::fromUtf8(caption), this,
+                          [this, kind = kind] { openFilmSearch(int(kind)); });
+    m_commands->setAvailable(QStringLiteral("WebSearch"));
+    fillAssignmentMenus();
+}
+
+void TmainFrm::fillAssignmentMenus() {
+    // The choices are shown now; assigning them to films is a later command.
+    const std::pair<const char*, const char*> menus[] = {{"MediaType", "DICT_MEDIA"},
+                                                         {"FilmVersion", "DICT_FILMVERSION"},
+                                                         {"ThreeD", "DICT_3D"},
+                                                         {"Group", "DICT_GROUP"},
+                                                         {"Archive", "DICT_ARCHIVE"}};
+    for (const auto& [menuName, table] : menus) {
+        QStringList ids;
+        QStringList names;
+        LoadIdNameLists(m_db, QLatin1String(table), ids, names, false);
+        QMenu* menu = m_commands->menu(QLatin1String(menuName));
+        menu->clear();
+        for (const QString& name : names)
+            menu->addAction(name)->setEnabled(false);
+    }
+    QStringList ids;
+    QStringList names;
+    LoadHardDiskLists(m_db, ids, names);
+    QMenu* disks = m_commands->menu(QStringLiteral("HardDisk"));
+    disks->clear();
+    for (const QString& name : names)
+        disks->addAction(name)->setEnabled(false);
+}
+
+void TmainFrm::openFilmPage(int page) {
+    const int row = m_selection->currentIndex().row();
+    const QString url =
+        FilmWebPageUrl(TFilmWebPage(page), ReadWebSiteSettings(CfgFilePath()),
+                       m_model->value(row, QStringLiteral("IMDBID")).toString(),
+                       m_model->value(row, QStringLiteral("DOUBANID")).toString(),
+                       m_model->value(row, QStringLiteral("BOXOFFICEURL")).toString());
+    if (url.isEmpty())
+        m_prompt.hint(QStringLiteral("该影片没有打开这个网页所需的编号或链接。"));
+    else
+        OpenUrl(url);
+}
+
+void TmainFrm::openFilmSearch(int search) {
+    const int row = m_selection->currentIndex().row();
+    const QString url = FilmWebSearchUrl(TFilmWebSearch(search), ReadWebSiteSettings(CfgFilePath()),
+                                         m_model->value(row, QStringLiteral("TITLE")).toString());
+    if (!url.isEmpty())
+        OpenUrl(url);
 }
 
 // ---- settings -----------------------------------------------------------------

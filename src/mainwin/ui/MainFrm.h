@@ -81,6 +81,9 @@ private:
     QWidget* buildViews();
     void buildStatusBar();
     void connectCommands();
+    void fillAssignmentMenus();
+    void openFilmPage(int page);
+    void openFilmSearch(int search);
 
     void restoreWindowPlacement();
     void readPageSettings();
