@@ -423,5 +423,10 @@ TWebSiteSettings ReadWebSiteSettings(const QString& path) {
     ReadSiteAddress(section, u"IMDb", settings.imdb);
     ReadSiteAddress(section, u"Douban", settings.douban);
     ReadSiteAddress(section, u"BoxOfficeMojo", settings.boxOfficeMojo);
+    ReadSiteAddress(section, u"IMDbCn", settings.imdbCn);
+    ReadSiteAddress(section, u"Mtime", settings.mtime);
+    ReadSiteAddress(section, u"Google", settings.google);
+    ReadSiteAddress(section, u"Baidu", settings.baidu);
+    ReadSiteAddress(section, u"Subtitles", settings.subtitles);
     return settings;
 }

@@ -217,5 +217,12 @@ struct TWebSiteSettings {
     QString imdb = QStringLiteral("https://www.imdb.com");
     QString douban = QStringLiteral("https://movie.douban.com");
     QString boxOfficeMojo = QStringLiteral("https://www.boxofficemojo.com");
+    // Sites only opened in the browser by the main window's web commands:
+    // keys "IMDbCn", "Mtime", "Google", "Baidu", "Subtitles".
+    QString imdbCn = QStringLiteral("https://www.imdb.cn");
+    QString mtime = QStringLiteral("https://search.mtime.com");
+    QString google = QStringLiteral("https://www.google.com");
+    QString baidu = QStringLiteral("https://www.baidu.com");
+    QString subtitles = QStringLiteral("https://assrt.net");
 };
 TWebSiteSettings ReadWebSiteSettings(const QString& path);

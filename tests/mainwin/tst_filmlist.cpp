@@ -8,6 +8,7 @@
 #include "mainwin/FilmListModel.h"
 #include "mainwin/FilmListQuery.h"
 #include "mainwin/FilmListSql.h"
+#include "mainwin/FilmWebLinks.h"
 
 #include <QtTest>
 
@@ -217,6 +218,36 @@ private slots:
         QCOMPARE(FormatDisplayNumber(7.25, QStringLiteral("#0.0")), QStringLiteral("7.3"));
         QCOMPARE(FormatDisplayNumber(1234567, QStringLiteral("#,##0")),
                  QStringLiteral("1,234,567"));
+    }
+
+    void webLinks() {
+        TWebSiteSettings sites;
+        sites.imdb = QStringLiteral("http://i.test");
+        sites.douban = QStringLiteral("http://d.test");
+        sites.boxOfficeMojo = QStringLiteral("http://b.test");
+        sites.baidu = QStringLiteral("http://baidu.test");
+        sites.subtitles = QStringLiteral("http://s.test");
+        auto page = [&](TFilmWebPage kind, const char* imdb, const char* douban, const char* box) {
+            return FilmWebPageUrl(kind, sites, QString::fromUtf8(imdb), QString::fromUtf8(douban),
+                                  QString::fromUtf8(box));
+        };
+        QCOMPARE(page(TFilmWebPage::IMDb, "0111161", "", ""),
+                 QStringLiteral("http://i.test/title/tt0111161"));
+        QCOMPARE(page(TFilmWebPage::IMDb, "", "", ""), QString());
+        QCOMPARE(page(TFilmWebPage::IMDb, "01/../x", "", ""), QString());
+        QCOMPARE(page(TFilmWebPage::Douban, "", "1292052", ""),
+                 QStringLiteral("http://d.test/subject/1292052"));
+        QCOMPARE(page(TFilmWebPage::BoxOfficeMojo, "", "", "https://x.test/release/rl1/"),
+                 QStringLiteral("https://x.test/release/rl1/"));
+        QCOMPARE(page(TFilmWebPage::BoxOfficeMojo, "", "", "/title/tt1/"),
+                 QStringLiteral("http://b.test/title/tt1/"));
+        QCOMPARE(page(TFilmWebPage::BoxOfficeMojo, "", "", "file:///bin/sh"), QString());
+        QCOMPARE(FilmWebSearchUrl(TFilmWebSearch::Baidu, sites, QStringLiteral("霸王 别姬&1")),
+                 QStringLiteral(
+                     "http://baidu.test/s?ie=utf-8&wd=%E9%9C%B8%E7%8E%8B+%E5%88%AB%E5%A7%AC%261"));
+        QCOMPARE(FilmWebSearchUrl(TFilmWebSearch::Subtitles, sites, QStringLiteral("霸王别姬")),
+                 QStringLiteral("http://s.test/search/Sub:霸王别姬"));
+        QCOMPARE(FilmWebSearchUrl(TFilmWebSearch::Google, sites, QStringLiteral("  ")), QString());
     }
 
     void coverCardRows() {
