@@ -9,6 +9,7 @@
 #include "db/DataFrm.h"
 #include "mainwin/ui/MainFrm.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
 
 #include <QApplication>
 
@@ -51,6 +52,7 @@ int main(int argc, char* argv[]) {
     if (!IsFirstInstance(instance, prompt))
         return 0;
 
+    SetAppPath(QApplication::applicationDirPath());
     ApplySkin(ReadOptionsSettings(CfgFilePath()).skinID);
     auto splash = std::make_unique<TFlashFrm>();
     splash->show();
@@ -65,6 +67,11 @@ int main(int argc, char* argv[]) {
 
     TmainFrm mainFrm(data);
     splash.reset();
+    // After the catalogue is attached: the engine has put its own handlers in.
+    TTerminationSignals termination;
+    termination.install();
+    QObject::connect(&termination, &TTerminationSignals::terminationRequested, &mainFrm,
+                     &QWidget::close);
     mainFrm.show();
     return app.exec();
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+// Turns the requests to end the program that arrive as signals (SIGTERM,
+// SIGINT, SIGHUP; on Windows nothing) into a Qt signal on the event loop, so
+// that the program ends the way closing its window does: layouts stored,
+// catalogue backed up.
+//
+// The embedded database engine installs handlers of its own for SIGTERM and
+// SIGINT the first time a catalogue is attached; they shut the engine down but
+// leave the process running. install() must therefore run after the attach
+// (and again after any later first attach of another engine component).
+// One object per process.
+class TTerminationSignals : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TTerminationSignals(QObject* parent = nullptr);
+    ~TTerminationSignals() override;
+
+    // (Re)installs the handlers; false when the platform has no such signals.
+    bool install();
+
+signals:
+    void terminationRequested();
+
+private:
+    void onSignalByte();
+
+    QSocketNotifier* m_notifier = nullptr;
+};

@@ -1,0 +1,57 @@
+// The desktop program itself, run as the user runs it (offscreen), from a
+// program folder of its own: it starts on its catalogue, and a request to end
+// (SIGTERM, as a session logout or `kill` sends) ends it the way closing the
+// window does — layouts stored, catalogue backed up, temporary folder removed.
+
+#include "CliRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestProgram : public QObject {
+    Q_OBJECT
+
+private slots:
+    void endsCleanlyOnTerminationRequest() {
+#ifndef Q_OS_UNIX
+        QSKIP("signals are a Unix matter");
+#endif
+        QTemporaryDir dir;
+        const QString app = dir.path() + u'/';
+        const QString program = app + QStringLiteral("yingxia");
+        QVERIFY(QFile::copy(QStringLiteral(YINGXIA_PROGRAM_PATH), program));
+        QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+        QCOMPARE(RunCli({QStringLiteral("--home"), app, QStringLiteral("new"),
+                         app + QStringLiteral("sample.fdb")})
+                     .exitCode,
+                 0);
+
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(program, {});
+        QVERIFY(process.waitForStarted());
+
+        // The window is complete once it has chosen its view and made its folders.
+        QTRY_VERIFY_WITH_TIMEOUT(QDir(app + QStringLiteral("Temp/Image")).exists(), 60000);
+        QTest::qWait(1500);
+        QCOMPARE(process.state(), QProcess::Running);
+
+        process.terminate();
+        QVERIFY2(process.waitForFinished(60000), "the program ignored SIGTERM");
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(QFile::exists(app + QStringLiteral("Gridlist.ini")));
+        QVERIFY(!QDir(app + QStringLiteral("Temp")).exists());
+        QCOMPARE(
+            QDir(app + QStringLiteral("backup")).entryList({QStringLiteral("bak*.fdb")}).size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgram)
+#include "tst_program.moc"
