@@ -112,12 +112,15 @@ void BM_OpenFilmQuery_EngineFloor(benchmark::State& state) {
     TFilmListQuery query(Catalogue());
     query.setPaging(state.range(0) != 0, PageSize);
     query.open();
+    // The statements as the window's specification writes them: count and
+    // capacity of all films, then the first page.
+    const QString countSql = QStringLiteral(" Select Count(*) as FilmSum from v_Film");
     const TFilmListSql sql = AllFilmsSql();
     TFilmListModel model(Catalogue());
     const QList<TFilmListColumn> columns = model.columns();
     int rows = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ScalarDirectly(Catalogue(), sql.countSum));
+        benchmark::DoNotOptimize(ScalarDirectly(Catalogue(), countSql));
         benchmark::DoNotOptimize(ScalarDirectly(Catalogue(), sql.capacitySum));
         rows = ReadRowsDirectly(Catalogue(), query.selectSql(), query.parameters(), columns);
     }

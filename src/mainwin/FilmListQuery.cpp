@@ -31,8 +31,42 @@ QString SortText(const TFilmSort& sort) {
     return text + (sort.ascending ? QStringLiteral(" ↓") : QStringLiteral(" ↑"));
 }
 
+namespace {
+
+// The number of rows of V_FILM without a condition, without building them: one
+// per film, plus one for every further copy of a film that has several (the
+// view joins copies to films). Counting through the view, or even through the
+// film-copy join, makes the engine look up each film's copy (0.4 s at 50,000
+// films); this reads two tables once.
+int CountAllFilmRows(TDatabase& database) {
+    TTransaction transaction(database, TTransaction::Access::ReadOnly);
+    TQuery query(transaction);
+    query.open(QStringLiteral("select count(*) from FILM"));
+    query.next();
+    int rows = query.value(0).toInt();
+    TQuery film(transaction);
+    film.prepare(QStringLiteral("select count(*) from FILM where ID = :ID"));
+    query.open(QStringLiteral("select FILMID, count(*) - 1 from COLLECTION"
+                              " where FILMID is not null group by FILMID having count(*) > 1"));
+    while (query.next()) {
+        film.bind(QStringLiteral("ID"), query.value(0));
+        film.open();
+        if (film.next() && film.value(0).toInt() > 0)
+            rows += query.value(1).toInt();
+    }
+    return rows;
+}
+
+} // namespace
+
 TFilmListQuery::TFilmListQuery(TDatabase& database)
     : m_database(database) {}
+
+int TFilmListQuery::countFilms(const TFilmListSql& sql) const {
+    if (sql.countSum == AllFilmsSql().countSum)
+        return CountAllFilmRows(m_database);
+    return QueryFilmSum(m_database, sql.countSum);
+}
 
 void TFilmListQuery::setFilters(const TFilmListFilter& archive, const TFilmListFilter& hardDisk) {
     m_archive = archive;
@@ -72,7 +106,7 @@ TFilmListStatus TFilmListQuery::open() {
     const TFilmListSql sql = filtered();
     m_top = sql.top;
     m_locateOrder = false;
-    const int films = QueryFilmSum(m_database, sql.countSum);
+    const int films = countFilms(sql);
     TFilmListStatus status = statusFor(
         films, FilmCountText(films, sql.caption, FilterDescription(m_archive, m_hardDisk)),
         sql.capacitySum);
@@ -85,7 +119,7 @@ TFilmListStatus TFilmListQuery::openAllAtFilm(int filmId) {
     m_archive = {};
     m_hardDisk = {};
     m_top = QStringLiteral(" Select * from v_Film");
-    const int films = QueryFilmSum(m_database, m_classification.countSum);
+    const int films = countFilms(m_classification);
     TFilmListStatus status = statusFor(films, QStringLiteral("  共收藏了 %1 部影片").arg(films),
                                        m_classification.capacitySum);
     m_locateOrder = m_paging;

@@ -85,6 +85,7 @@ public:
 
 private:
     TFilmListSql filtered() const;
+    int countFilms(const TFilmListSql& sql) const;
     QString orderClause() const;
     TFilmListStatus statusFor(int films, const QString& countText, const QString& capacitySql);
 

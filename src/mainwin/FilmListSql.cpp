@@ -20,7 +20,7 @@ TFilmListSql AllFilmsSql() {
     // Counted on the two tables whose rows make the view's rows: every other
     // join of V_FILM meets at most one row, and through the view the engine
     // would make all of them for each film only to count it (0.9 s at 50,000
-    // films against 0.05 s).
+    // films against 0.4 s; the list counts all films faster still).
     return {QStringLiteral(" Select * from v_film"),
             QStringLiteral(" Select Count(*) as FilmSum from FILM"
                            " left join COLLECTION on FILM.ID = COLLECTION.FILMID"),

@@ -173,6 +173,23 @@ private slots:
         QCOMPARE(query.open().countText, QStringLiteral("  共 0 部影片 (归档：?)"));
     }
 
+    // The all-films count is taken without the view; it must still count the
+    // view's rows: films without a copy, a film with two, and a copy whose film
+    // is gone.
+    void countMatchesTheView() {
+        fillFilms(5);
+        m_cat->insert(QStringLiteral("FILM"), TSeededCatalogue::Row({{"ID", 6}, {"SORTNO", 6}}));
+        m_cat->insert(QStringLiteral("COLLECTION"),
+                      TSeededCatalogue::Row({{"ID", 100}, {"FILMID", 2}, {"CAPACITY", 1.0}}));
+        m_cat->insert(QStringLiteral("COLLECTION"),
+                      TSeededCatalogue::Row({{"ID", 101}, {"FILMID", 999}, {"CAPACITY", 1.0}}));
+        TFilmListQuery query(m_cat->db());
+        const QString viewRows = m_cat->scalar(QStringLiteral("select count(*) from v_film"));
+        QCOMPARE(viewRows, QStringLiteral("7"));
+        QCOMPARE(query.open().countText, QStringLiteral("  共 7 部影片"));
+        QCOMPARE(query.filmCount(), 7);
+    }
+
     void modelReadsBlocksAsViewsScroll() {
         fillFilms(450);
         TFilmListModel model(m_cat->db());
