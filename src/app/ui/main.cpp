@@ -43,7 +43,8 @@ bool IsFirstInstance(TSingleInstance& instance, TUserPrompt& prompt) {
 int main(int argc, char* argv[]) {
     UseUtf8FileNames();
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("影匣"));
+    // The program's title is its windows' own captions ("影匣", "影匣 - 登录"): a
+    // display name would be appended to each of them by the window system.
     TMessageBoxPrompt prompt;
 
     // Held until the process ends; a second copy is refused and leaves this one

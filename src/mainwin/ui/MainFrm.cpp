@@ -103,8 +103,23 @@ TmainFrm::TmainFrm(TDataFrm& data, TUserPrompt& prompt, QWidget* parent)
 TmainFrm::~TmainFrm() {
     storeGridLayouts();
     m_model->close();
+    // The backup of a large catalogue takes a while (about 15 s at 50,000
+    // films); without a sign the program would seem gone while it still holds
+    // its catalogue and its single-instance lock.
+    std::unique_ptr<TFlashFrm> notice;
+    if (m_wasShown) {
+        notice = std::make_unique<TFlashFrm>();
+        notice->show();
+        notice->ShowStatus(QStringLiteral("正在备份影片库..."));
+        QApplication::processEvents(); // the event loop has ended: paint it now
+    }
     RunBackup(CfgFilePath(), AppPath(), DBFileName(), m_data.ibdbParams());
     RemoveTempFolder(AppPath());
+}
+
+void TmainFrm::showEvent(QShowEvent* event) {
+    m_wasShown = true;
+    QMainWindow::showEvent(event);
 }
 
 // ---- creation ---------------------------------------------------------------

@@ -71,6 +71,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void createWindow();
@@ -154,4 +155,5 @@ private:
     int m_view = CoverView;
     bool m_scrollFilm = false; // Flag_Scroll_film
     bool m_fillingFilters = false;
+    bool m_wasShown = false;
 };
