@@ -4,6 +4,7 @@
 #include "app/LoginPassword.h"
 #include "app/UserPrompt.h"
 #include "app/ui/BrandPicture.h"
+#include "app/ui/KeyEvents.h"
 #include "app/ui/UserFont.h"
 #include "db/DbError.h"
 
@@ -25,13 +26,6 @@ QPushButton* MakeButton(const QString& text, const char* name, QWidget* parent) 
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
     return button;
-}
-
-bool IsEnterKey(const QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<const QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 } // namespace

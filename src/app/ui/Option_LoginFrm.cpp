@@ -2,6 +2,7 @@
 
 #include "app/LoginPassword.h"
 #include "app/UserPrompt.h"
+#include "app/ui/KeyEvents.h"
 #include "app/ui/UserFont.h"
 #include "db/DbError.h"
 
@@ -28,13 +29,6 @@ QLineEdit* MakePasswordField(const char* name, QWidget* parent) {
     auto* field = Named(new QLineEdit(parent), name);
     field->setEchoMode(QLineEdit::Password);
     return field;
-}
-
-bool IsEnterKey(const QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<const QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 } // namespace

@@ -664,21 +664,15 @@ void TmainFrm::OpenFilmQuery() {
         return TFilmListFilter{name, GetIDByName(m_db, QLatin1String(table), name)};
     };
     m_query.setFilters(filter(m_archiveBox, "DICT_ARCHIVE"), filter(m_hardDiskBox, "HARDDISK"));
-    const TFilmListStatus status = m_query.open();
+    showFilmStatus(m_query.open());
+    reopenAtCurrentPage();
+}
+
+void TmainFrm::showFilmStatus(const TFilmListStatus& status) {
     m_filmTriplet[0] = status.countText;
     m_filmTriplet[1] = status.capacityText;
     m_filmTriplet[2] = status.sortText;
     SetStatusPanels(0);
-    m_scrollFilm = false;
-    m_model->open(m_query.selectSql(), m_query.parameters());
-    UpdatePageLabel();
-    applyFilmCommandAvailability();
-    if (!m_model->isEmpty()) {
-        m_selection->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::ClearAndSelect |
-                                                               QItemSelectionModel::Rows);
-        ShowFilmDetails(m_model->filmId(0));
-    }
-    m_scrollFilm = true;
 }
 
 void TmainFrm::reopenAtCurrentPage() {
@@ -709,11 +703,7 @@ void TmainFrm::ShowAllAndLocateFilm(int filmId) {
     m_hardDiskBox->setCurrentIndex(0);
     m_fillingFilters = false;
     m_query.setFilters({}, {});
-    const TFilmListStatus status = m_query.openAllAtFilm(filmId);
-    m_filmTriplet[0] = status.countText;
-    m_filmTriplet[1] = status.capacityText;
-    m_filmTriplet[2] = status.sortText;
-    SetStatusPanels(0);
+    showFilmStatus(m_query.openAllAtFilm(filmId));
     reopenAtCurrentPage();
     LocateFilm(filmId);
 }

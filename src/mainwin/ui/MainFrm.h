@@ -107,6 +107,7 @@ private:
     void showAbout();
     void applyFilmCommandAvailability();
     void reopenAtCurrentPage();
+    void showFilmStatus(const TFilmListStatus& status);
     QAbstractItemView* activeView() const;
 
     TDataFrm& m_data;
