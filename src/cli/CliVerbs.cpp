@@ -1,5 +1,8 @@
 #include "cli/CliVerbs.h"
 
+// Declared here rather than in CliVerbs.h while that header is being edited by others.
+int RunTreeVerb(TCliContext& context, const QStringList& args);
+
 const QList<TCliVerb>& CliVerbs() {
     static const QList<TCliVerb> verbs{
         {QStringLiteral("backup"), QStringLiteral("backup [文件夹]"),
@@ -30,6 +33,13 @@ const QList<TCliVerb>& CliVerbs() {
          &RunParseVerb},
         {QStringLiteral("pinyin"), QStringLiteral("pinyin 文字..."),
          QStringLiteral("显示文字的拼音首字母（快速搜索所用的键）"), &RunPinyinVerb},
+        {QStringLiteral("search"), QStringLiteral("search [--directors|--actors] 文字"),
+         QStringLiteral("以 JSON 显示快速搜索的结果：影片（片名、拼音首字母、IMDB 或豆瓣编号，"
+                        "每份收藏一行），或 --directors/--actors 时的人物"),
+         &RunSearchVerb},
+        {QStringLiteral("tree"), QStringLiteral("tree [--custom]"),
+         QStringLiteral("以 JSON 显示标准分类树（--custom 为我的分类）及每个分类的影片数和容量"),
+         &RunTreeVerb},
     };
     return verbs;
 }

@@ -10,3 +10,4 @@ int RunNewVerb(TCliContext& context, const QStringList& args);
 int RunFilmVerb(TCliContext& context, const QStringList& args);
 int RunMediaInfoVerb(TCliContext& context, const QStringList& args);
 int RunParseVerb(TCliContext& context, const QStringList& args);
+int RunSearchVerb(TCliContext& context, const QStringList& args);

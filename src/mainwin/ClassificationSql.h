@@ -1,0 +1,27 @@
+#pragma once
+
+#include "mainwin/FilmListSql.h"
+
+#include <optional>
+
+class TDatabase;
+
+// The film-list statements of one node of the standard tree, found from the
+// node's parent text and its own text. Empty for the root and for category
+// nodes that select nothing (the root's films are AllFilmsSql()). Reference
+// names are turned into IDs by the catalogue ("0", no films, when a name no
+// longer names exactly one row); text placed in a statement is quoted.
+std::optional<TFilmListSql>
+StandardClassificationSql(TDatabase& database, const QString& parentText, const QString& nodeText);
+
+// Films directed by, or acted in by, a person ("导演：" / "主演：" + the name).
+TFilmListSql DirectorFilter(TDatabase& database, int personId);
+TFilmListSql ActorFilter(TDatabase& database, int personId);
+
+// The statements of a node of the user's own classification tree. Levels are
+// tree levels (the root is 0, which gives nothing). An item node selects the
+// films set to that item; a classification node the films with any item of it
+// set. Empty also when the node's rows are no longer in the catalogue.
+std::optional<TFilmListSql> CustomClassificationSql(TDatabase& database, const QString& parentText,
+                                                    int parentLevel, const QString& nodeText,
+                                                    int nodeLevel, bool isItem);

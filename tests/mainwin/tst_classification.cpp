@@ -1,0 +1,424 @@
+// The classification trees of the film page and the film lists their nodes
+// select, on a real catalogue made from the program's own seed (its genres,
+// countries with two spellings, ratings and user classifications).
+
+#include "CliRunner.h"
+#include "SeededCatalogue.h"
+
+#include "db/DbError.h"
+#include "db/Lookups.h"
+#include "mainwin/ClassificationSql.h"
+#include "mainwin/CustomTree.h"
+#include "mainwin/FilmListQuery.h"
+#include "mainwin/StandardTree.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+namespace {
+
+const TClassNode* Child(const TClassNode& node, const QString& text) {
+    for (const TClassNode& child : node.children)
+        if (child.text == text)
+            return &child;
+    return nullptr;
+}
+
+QStringList Texts(const TClassNode& node) {
+    QStringList texts;
+    for (const TClassNode& child : node.children)
+        texts << child.text;
+    return texts;
+}
+
+} // namespace
+
+class TestClassification : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TSeededCatalogue> m_cat;
+
+    void film(int id, const QVariant& year, const QVariant& boxOffice, const QVariant& mpaa,
+              const QVariant& hk, const QVariant& ratingPic) {
+        m_cat->insert(QStringLiteral("FILM"),
+                      TSeededCatalogue::Row({{"ID", id},
+                                             {"TITLE", QStringLiteral("影片%1").arg(id)},
+                                             {"SORTNO", id},
+                                             {"FILMYEAR", year},
+                                             {"BOXOFFICE", boxOffice},
+                                             {"MPAA_ID", mpaa},
+                                             {"HONGKONG_ID", hk},
+                                             {"RATINGPICID", ratingPic}}));
+    }
+    void copy(int film, double capacity, int saveMode, const char* reference, int referenceId,
+              const QVariant& media, const QVariant& group, const QVariant& subtitles,
+              int archive) {
+        QVariantHash row = TSeededCatalogue::Row({{"ID", film},
+                                                  {"FILMID", film},
+                                                  {"CAPACITY", capacity},
+                                                  {"SAVEMODE", saveMode},
+                                                  {"MEDIAID", media},
+                                                  {"GROUPID", group},
+                                                  {"THREEDID", 0},
+                                                  {"DIS_SUBTITLES", subtitles},
+                                                  {"FLAG_WATCH", archive}});
+        row.insert(QString::fromLatin1(reference), referenceId);
+        m_cat->insert(QStringLiteral("COLLECTION"), row);
+    }
+    void link(const char* table, const char* column, int id, int film, int value) {
+        m_cat->insert(QString::fromLatin1(table),
+                      TSeededCatalogue::Row({{"ID", id}, {"FILMID", film}, {column, value}}));
+    }
+
+    TFilmListStatus open(const TFilmListSql& sql, const QString& archiveId = {}) {
+        TFilmListQuery query(m_cat->db());
+        query.setClassification(sql);
+        if (!archiveId.isNull())
+            query.setFilters({QStringLiteral("已看"), archiveId}, {});
+        return query.open();
+    }
+
+private slots:
+    // Five films, three with copies (one per storage mode). Film 4 has a NULL
+    // year and no copy, film 3 an empty year; countries 91/156 are both 韩国
+    // and 1/2 both 美国; two genres share the name "重名".
+    void initTestCase() {
+        m_cat = std::make_unique<TSeededCatalogue>(QStringLiteral(YINGXIA_SOURCE_DATA_DIR "/seed"));
+        m_cat->insert(QStringLiteral("HARDDISK"),
+                      TSeededCatalogue::Row({{"ID", 1}, {"NAME", "盘1"}, {"SORTNO", 1}}));
+        for (int id : {200, 201})
+            m_cat->insert(QStringLiteral("DICT_GENRE"),
+                          TSeededCatalogue::Row({{"ID", id}, {"NAME", "重名"}, {"SORTNO", id}}));
+        film(1, "2001", 500000000, "4", "0", 8);
+        film(2, "2001", 100000000, "0", "", 7);
+        film(3, "", 0, "4", QVariant(), 0);
+        film(4, QVariant(), 99999999, QVariant(), QVariant(), QVariant());
+        film(5, "1999", 10000000, QVariant(), QVariant(), QVariant());
+        copy(1, 10, 1, "HD_HDID", 1, 2, 1, "简", 2);
+        copy(2, 20.5, 0, "CD_TYPEID", 3, QVariant(), -1, "", 1);
+        copy(3, 1.5, 2, "BURN_TYPEID", 4, -1, QVariant(), QVariant(), 2);
+        m_cat->insert(QStringLiteral("COLLECTION_SUBTITLES"),
+                      TSeededCatalogue::Row({{"ID", 1}, {"COLLID", 1}, {"SUBTITLESID", 1}}));
+        link("FILM_GENRE", "GENREID", 1, 1, 1);
+        link("FILM_GENRE", "GENREID", 2, 1, 2);
+        link("FILM_GENRE", "GENREID", 3, 2, 1);
+        link("FILM_GENRE", "GENREID", 4, 3, 200);
+        link("FILM_COUNTRY", "COUNTRYID", 1, 1, 91);
+        link("FILM_COUNTRY", "COUNTRYID", 2, 2, 156);
+        link("FILM_COUNTRY", "COUNTRYID", 3, 3, 2);
+        link("FILM_COUNTRY", "COUNTRYID", 4, 4, 1);
+    }
+
+    void standardTreeBranches() {
+        const TClassNode root = BuildStandardTree(m_cat->db());
+        QCOMPARE(root.text, QStringLiteral("所有影片"));
+        QCOMPARE(Texts(root),
+                 (QStringList{"影片类型", "收藏方式", "媒体类型", "2D/3D", "字幕", "制作组",
+                              "影片年代", "影片地区", "IMDB评分", "影片分级", "影片票房"}));
+        for (const TClassNode& category : root.children)
+            QVERIFY(category.category);
+
+        const auto branch = [&](const QString& text) { return Texts(*Child(root, text)); };
+        // Genres in use only, per row: the two "重名" rows are two nodes.
+        QCOMPARE(branch("影片类型"), (QStringList{"动作", "冒险", "重名"}));
+        QCOMPARE(branch("收藏方式"), (QStringList{"购买的光盘", "硬盘保存", "刻录保存"}));
+        const TClassNode& modes = *Child(root, "收藏方式");
+        QVERIFY(Child(modes, "硬盘保存")->category);
+        QCOMPARE(Texts(*Child(modes, "购买的光盘")), QStringList{"BD-25"});
+        QCOMPARE(Texts(*Child(modes, "硬盘保存")), QStringList{"盘1"});
+        QCOMPARE(Texts(*Child(modes, "刻录保存")), QStringList{"BD-R"});
+        QCOMPARE(branch("媒体类型"), (QStringList{"Blu-ray 原盘", "无媒体类型"}));
+        QCOMPARE(branch("2D/3D"), QStringList{"2D"});
+        QCOMPARE(branch("字幕"), (QStringList{"简", "无字幕"}));
+        QCOMPARE(branch("制作组"), (QStringList{"SiLUHD", "无制作组信息"}));
+        // The empty year in its place; the NULL year makes no node.
+        QCOMPARE(branch("影片年代"), (QStringList{"2001", "1999", "无年代信息"}));
+        // One node per country name although each has two rows in use.
+        QCOMPARE(branch("影片地区"), (QStringList{"美国", "韩国"}));
+        QCOMPARE(branch("IMDB评分"), (QStringList{"8", "7", "0"}));
+        const TClassNode& ratings = *Child(root, "影片分级");
+        QCOMPARE(Texts(ratings), (QStringList{"MPAA分级", "香港分级"}));
+        QCOMPARE(Texts(*Child(ratings, "MPAA分级")), (QStringList{"R", "无分级信息"}));
+        QCOMPARE(Texts(*Child(ratings, "香港分级")), QStringList{"无分级信息"});
+        QCOMPARE(branch("影片票房").size(), 7);
+        QVERIFY(!Child(*Child(root, "影片年代"), "2001")->category);
+    }
+
+    // Each node's statements opened as the film list opens them: the count
+    // line (with the caption) and the capacity line.
+    void standardNodeSelectsFilms_data() {
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("countText");
+        QTest::addColumn<QString>("capacity");
+        QTest::newRow("genre") << "影片类型"
+                               << "动作"
+                               << "  共 2 部影片 (影片类型：动作)"
+                               << "30.5 G";
+        QTest::newRow("duplicate genre name") << "影片类型"
+                                              << "重名"
+                                              << "  共 0 部影片 (影片类型：重名)"
+                                              << "0 G";
+        QTest::newRow("save mode") << "收藏方式"
+                                   << "购买的光盘"
+                                   << "  共 1 部影片 (收藏方式：购买的光盘)"
+                                   << "20.5 G";
+        QTest::newRow("hard disk") << "硬盘保存"
+                                   << "盘1"
+                                   << "  共 1 部影片 (硬盘保存：盘1)"
+                                   << "10 G";
+        QTest::newRow("burned") << "刻录保存"
+                                << "BD-R"
+                                << "  共 1 部影片 (刻录盘类型：BD-R)"
+                                << "1.5 G";
+        QTest::newRow("media") << "媒体类型"
+                               << "Blu-ray 原盘"
+                               << "  共 1 部影片 (媒体类型：Blu-ray 原盘)"
+                               << "10 G";
+        QTest::newRow("no media") << "媒体类型"
+                                  << "无媒体类型"
+                                  << "  共 4 部影片 (媒体类型：无媒体类型)"
+                                  << "22 G";
+        QTest::newRow("subtitle") << "字幕"
+                                  << "简"
+                                  << "  共 1 部影片 (字幕：简)"
+                                  << "10 G";
+        QTest::newRow("no subtitle") << "字幕"
+                                     << "无字幕"
+                                     << "  共 4 部影片 (字幕：无字幕)"
+                                     << "22 G";
+        QTest::newRow("no group") << "制作组"
+                                  << "无制作组信息"
+                                  << "  共 4 部影片 (制作组：无制作组信息)"
+                                  << "22 G";
+        QTest::newRow("year") << "影片年代"
+                              << "2001"
+                              << "  共 2 部影片 (影片年代：2001)"
+                              << "30.5 G";
+        QTest::newRow("empty year only") << "影片年代"
+                                         << "无年代信息"
+                                         << "  共 1 部影片 (影片年代：无年代信息)"
+                                         << "1.5 G";
+        QTest::newRow("korea both ids") << "影片地区"
+                                        << "韩国"
+                                        << "  共 2 部影片 (影片地区：韩国)"
+                                        << "30.5 G";
+        QTest::newRow("usa both ids") << "影片地区"
+                                      << "美国"
+                                      << "  共 2 部影片 (影片地区：美国)"
+                                      << "1.5 G";
+        QTest::newRow("rating picture") << "IMDB评分"
+                                        << "0"
+                                        << "  共 1 部影片 (IMDB评分：0)"
+                                        << "1.5 G";
+        QTest::newRow("mpaa") << "MPAA分级"
+                              << "R"
+                              << "  共 2 部影片 (MPAA分级：R)"
+                              << "11.5 G";
+        QTest::newRow("no mpaa") << "MPAA分级"
+                                 << "无分级信息"
+                                 << "  共 1 部影片 (MPAA分级：无分级信息)"
+                                 << "20.5 G";
+        QTest::newRow("no hk, empty id stored") << "香港分级"
+                                                << "无分级信息"
+                                                << "  共 1 部影片 (香港分级：无分级信息)"
+                                                << "10 G";
+        QTest::newRow("5亿 edge") << "影片票房"
+                                  << "5亿以上"
+                                  << "  共 1 部影片 (票房：5亿以上)"
+                                  << "10 G";
+        QTest::newRow("1亿 edge in") << "影片票房"
+                                     << "1亿以上"
+                                     << "  共 1 部影片 (票房：1亿以上)"
+                                     << "20.5 G";
+        QTest::newRow("1亿 edge not below") << "影片票房"
+                                            << "5千万以上"
+                                            << "  共 1 部影片 (票房：5千万以上)"
+                                            << "0 G";
+        QTest::newRow("1千万 edge") << "影片票房"
+                                    << "1千万以上"
+                                    << "  共 1 部影片 (票房：1千万以上)"
+                                    << "0 G";
+        QTest::newRow("0 not below 1千万") << "影片票房"
+                                           << "1千万以下"
+                                           << "  共 0 部影片 (票房：1千万以下)"
+                                           << "0 G";
+        QTest::newRow("0 is none") << "影片票房"
+                                   << "无票房信息"
+                                   << "  共 1 部影片 (票房：无票房信息)"
+                                   << "1.5 G";
+    }
+    void standardNodeSelectsFilms() {
+        QFETCH(QString, parent);
+        QFETCH(QString, node);
+        QFETCH(QString, countText);
+        QFETCH(QString, capacity);
+        const auto sql = StandardClassificationSql(m_cat->db(), parent, node);
+        QVERIFY(sql);
+        const TFilmListStatus status = open(*sql);
+        QCOMPARE(status.countText, countText);
+        QCOMPARE(status.capacityText, QStringLiteral("　可统计容量：") + capacity);
+    }
+
+    void rootAndCategoriesSelectNothing() {
+        QVERIFY(!StandardClassificationSql(m_cat->db(), {}, "所有影片"));
+        QVERIFY(!StandardClassificationSql(m_cat->db(), "所有影片", "影片类型"));
+        QVERIFY(!StandardClassificationSql(m_cat->db(), "影片分级", "MPAA分级"));
+    }
+
+    // The archive filter is appended with " and": alternatives joined by "or"
+    // must stay in their brackets or the filter applies to one of them only.
+    void filterNarrowsAlternatives_data() {
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<int>("films");
+        QTest::newRow("no media") << "媒体类型"
+                                  << "无媒体类型" << 1;
+        QTest::newRow("no subtitle") << "字幕"
+                                     << "无字幕" << 1;
+        QTest::newRow("korea") << "影片地区"
+                               << "韩国" << 1;
+        QTest::newRow("no box office") << "影片票房"
+                                       << "无票房信息" << 0;
+    }
+    void filterNarrowsAlternatives() {
+        QFETCH(QString, parent);
+        QFETCH(QString, node);
+        QFETCH(int, films);
+        TFilmListQuery query(m_cat->db());
+        query.setClassification(*StandardClassificationSql(m_cat->db(), parent, node));
+        query.setFilters({QStringLiteral("已看"), QStringLiteral("1")}, {});
+        query.open();
+        QCOMPARE(query.filmCount(), films);
+    }
+
+    void yearIsQuoted() {
+        m_cat->exec(QStringLiteral("update FILM set FILMYEAR = 'x''y' where ID = 5"));
+        const auto sql = StandardClassificationSql(m_cat->db(), "影片年代", "x'y");
+        QVERIFY(sql);
+        const int films = QueryFilmSum(m_cat->db(), sql->countSum);
+        m_cat->exec(QStringLiteral("update FILM set FILMYEAR = '1999' where ID = 5"));
+        QCOMPARE(films, 1);
+    }
+
+    void personFilters() {
+        m_cat->insert(
+            QStringLiteral("DICT_PERSON"),
+            TSeededCatalogue::Row({{"ID", 1}, {"NAME", "张三"}, {"ENGLISHNAME", "Zhang San"}}));
+        m_cat->insert(QStringLiteral("DICT_PERSON"),
+                      TSeededCatalogue::Row({{"ID", 2}, {"NAME", "李四"}, {"ENGLISHNAME", ""}}));
+        link("FILM_DIRECTOR", "PERSONID", 1, 1, 1);
+        link("FILM_DIRECTOR", "PERSONID", 2, 2, 1);
+        link("FILM_PERSONATOR", "PERSONID", 1, 3, 2);
+        QCOMPARE(open(DirectorFilter(m_cat->db(), 1)).countText,
+                 QStringLiteral("  共 2 部影片 (导演：张三 Zhang San)"));
+        const TFilmListStatus actor = open(ActorFilter(m_cat->db(), 2));
+        QCOMPARE(actor.countText, QStringLiteral("  共 1 部影片 (主演：李四)"));
+        QCOMPARE(actor.capacityText, QStringLiteral("　可统计容量：1.5 G"));
+    }
+
+    // Seed: 我的评分 and 影片地区 (leaves with items), 获奖影片 with two leaves
+    // below it. A leaf without items gets no node.
+    void customTree() {
+        m_cat->insert(QStringLiteral("DICT_MYCUSTOM"), TSeededCatalogue::Row({{"ID", 6},
+                                                                              {"DISNAME", "空分类"},
+                                                                              {"FID", "ID_0006"},
+                                                                              {"SORTNO", 3},
+                                                                              {"PARENTID", 3},
+                                                                              {"LAYER", 2},
+                                                                              {"HASCHILDREN", 0}}));
+        const TClassNode root = BuildCustomTree(m_cat->db());
+        QCOMPARE(Texts(root), (QStringList{"我的评分", "影片地区", "获奖影片"}));
+        QCOMPARE(Texts(*Child(root, "我的评分")), (QStringList{"5分", "4分", "3分", "2分", "1分"}));
+        QVERIFY(!Child(*Child(root, "我的评分"), "5分")->category);
+        const TClassNode& awards = *Child(root, "获奖影片");
+        QVERIFY(awards.category);
+        QCOMPARE(Texts(awards), (QStringList{"奥斯卡奖", "金球奖"}));
+        QCOMPARE(Texts(*Child(awards, "金球奖")),
+                 (QStringList{"第66届金球奖", "第65届金球奖", "第64届金球奖"}));
+    }
+
+    void customNodeSelectsFilms_data() {
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<int>("parentLevel");
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<bool>("isItem");
+        QTest::addColumn<QString>("countText");
+        QTest::newRow("item") << "我的评分" << 1 << "5分" << true << "  共 1 部影片 (5分)";
+        QTest::newRow("other item") << "我的评分" << 1 << "4分" << true << "  共 0 部影片 (4分)";
+        QTest::newRow("leaf") << "所有影片" << 0 << "我的评分" << false
+                              << "  共 1 部影片 (我的评分)";
+        QTest::newRow("with sub-classifications")
+            << "所有影片" << 0 << "获奖影片" << false << "  共 1 部影片 (获奖影片)";
+        QTest::newRow("deep item")
+            << "奥斯卡奖" << 2 << "第81届奥斯卡奖" << true << "  共 1 部影片 (第81届奥斯卡奖)";
+        QTest::newRow("quote in item name")
+            << "我的评分" << 1 << "O'Neil" << true << "  共 0 部影片 (O'Neil)";
+    }
+    void customNodeSelectsFilms() {
+        QFETCH(QString, parent);
+        QFETCH(int, parentLevel);
+        QFETCH(QString, node);
+        QFETCH(bool, isItem);
+        QFETCH(QString, countText);
+        m_cat->exec(
+            QStringLiteral("update or insert into DICT_MYCUSTOM_ITEM (ID, NAME, SORTNO, ITEM)"
+                           " values (16, 'O''Neil', 6, 2) matching (ID)"));
+        m_cat->exec(QStringLiteral("update FILM set ID_0002 = 5, ID_0003 = 3, ID_0004 = 10"
+                                   " where ID = 1"));
+        const auto sql = CustomClassificationSql(m_cat->db(), parent, parentLevel, node,
+                                                 parentLevel + 1, isItem);
+        QVERIFY(sql);
+        QCOMPARE(open(*sql).countText, countText);
+    }
+
+    void customNodesThatSelectNothing() {
+        QVERIFY(!CustomClassificationSql(m_cat->db(), {}, -1, "所有影片", 0, false));
+        QVERIFY(!CustomClassificationSql(m_cat->db(), "我的评分", 1, "不存在", 2, true));
+        QVERIFY(!CustomClassificationSql(m_cat->db(), "所有影片", 0, "奥斯卡奖", 1, false));
+    }
+
+    // The column name comes from the catalogue: anything but the program's own
+    // generated form is refused before it reaches a statement.
+    void damagedCustomColumnIsRefused() {
+        m_cat->exec(QStringLiteral("update DICT_MYCUSTOM set FID = 'ID_0002 or 1=1' where ID = 2"));
+        QVERIFY_THROWS_EXCEPTION(
+            TDbError, CustomClassificationSql(m_cat->db(), "所有影片", 0, "我的评分", 1, false));
+        m_cat->exec(QStringLiteral("update DICT_MYCUSTOM set FID = 'ID_0002' where ID = 2"));
+    }
+
+    // Last: the command-line program attaches the catalogue itself.
+    void cliPrintsTreeWithCounts() {
+        const QString path = m_cat->path();
+        m_cat->close();
+        const TCliResult result = RunCli({"--catalogue", path, "tree"});
+        QCOMPARE(result.exitCode, 0);
+        const QJsonObject root = QJsonDocument::fromJson(result.out.toUtf8()).object();
+        QCOMPARE(root.value("text").toString(), QStringLiteral("所有影片"));
+        QCOMPARE(root.value("films").toInt(), 5);
+        QCOMPARE(root.value("capacity").toString(), QStringLiteral("32 G"));
+        const QJsonObject genres = root.value("children").toArray().at(0).toObject();
+        QCOMPARE(genres.value("text").toString(), QStringLiteral("影片类型"));
+        QVERIFY(!genres.contains("films"));
+        const QJsonObject action = genres.value("children").toArray().at(0).toObject();
+        QCOMPARE(action.value("text").toString(), QStringLiteral("动作"));
+        QCOMPARE(action.value("films").toInt(), 2);
+        QCOMPARE(action.value("capacity").toString(), QStringLiteral("30.5 G"));
+
+        const TCliResult custom = RunCli({"--catalogue", path, "tree", "--custom"});
+        QCOMPARE(custom.exitCode, 0);
+        const QJsonArray top =
+            QJsonDocument::fromJson(custom.out.toUtf8()).object().value("children").toArray();
+        const QJsonObject firstItem =
+            top.at(0).toObject().value("children").toArray().at(0).toObject();
+        QCOMPARE(firstItem.value("text").toString(), QStringLiteral("5分"));
+        QCOMPARE(firstItem.value("films").toInt(), 1);
+        QCOMPARE(RunCli({"--catalogue", path, "tree", "--bogus"}).exitCode, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestClassification)
+#include "tst_classification.moc"
