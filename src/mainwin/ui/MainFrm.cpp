@@ -11,20 +11,28 @@
 #include "db/DataFrm.h"
 #include "db/Lookups.h"
 #include "db/RowMaintenance.h"
+#include "mainwin/ClassificationSql.h"
 #include "mainwin/ColumnChoice.h"
 #include "mainwin/CoverCardLayout.h"
+#include "mainwin/CustomTree.h"
 #include "mainwin/FilmListColumns.h"
 #include "mainwin/FilmListModel.h"
 #include "mainwin/FilmWebLinks.h"
 #include "mainwin/FilterChoices.h"
 #include "mainwin/GridLayout.h"
 #include "mainwin/ProgramFolders.h"
+#include "mainwin/QuickSearch.h"
+#include "mainwin/SortKeys.h"
+#include "mainwin/StandardTree.h"
 #include "mainwin/WindowStateStore.h"
+#include "mainwin/ui/ClassTree.h"
 #include "mainwin/ui/CoverCardDelegate.h"
 #include "mainwin/ui/CoverCardView.h"
 #include "mainwin/ui/FilmDetailsPanel.h"
 #include "mainwin/ui/FilmListView.h"
 #include "mainwin/ui/MainCommands.h"
+#include "mainwin/ui/MultiSortFrm.h"
+#include "mainwin/ui/QuickSearchGrid.h"
 #include "mainwin/ui/SetColListFrm.h"
 #include "platform/IniFile.h"
 #include "platform/Shell.h"
@@ -32,6 +40,7 @@
 #include "widgets/Ribbon.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -56,6 +65,8 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -159,6 +170,7 @@ void TmainFrm::createWindow() {
     }
     layout->addWidget(m_pages, 1);
     setCentralWidget(central);
+    buildSearchGrid();
     buildStatusBar();
     restoreWindowPlacement();
 
@@ -174,9 +186,14 @@ void TmainFrm::createWindow() {
     restorePageGridLayout();
 
     ShowSplashStatus(QStringLiteral("初始化界面按钮..."));
+    SynchroniseSortKeys(m_db);
     connectCommands();
     ShowSplashStatus(QStringLiteral("初始化标准分类..."));
+    m_buildingTrees = true;
+    FillClassTree(*m_standardTree, BuildStandardTree(m_db));
     ShowSplashStatus(QStringLiteral("初始化我的分类..."));
+    FillClassTree(*m_customTree, BuildCustomTree(m_db));
+    m_buildingTrees = false;
     ShowSplashStatus(QStringLiteral("初始化获奖影片分类..."));
 
     ShowSplashStatus(QStringLiteral("主界面初始化..."));
@@ -192,7 +209,72 @@ void TmainFrm::createWindow() {
     m_pages->setCurrentIndex(0);
     if (BrowseOnlyMode())
         m_commands->applyBrowseOnlyMode();
-    ShowAllFilms();
+    restoreTreeNodes();
+    m_isFormCreate = false;
+    if (m_classTabs->currentIndex() == 1)
+        onCustomNodeChanged(m_customTree->currentItem());
+    else
+        onStandardNodeChanged(m_standardTree->currentItem(), true);
+}
+
+void TmainFrm::restoreTreeNodes() {
+    m_buildingTrees = true;
+    auto restore = [](QTreeWidget* tree, int index) {
+        QTreeWidgetItem* item = NodeAtAbsoluteIndex(*tree, qMax(0, index));
+        if (!item)
+            item = tree->topLevelItem(0);
+        tree->setCurrentItem(item);
+        if (item)
+            tree->scrollToItem(item);
+    };
+    restore(m_standardTree, m_status.classFilmStandard);
+    restore(m_customTree, m_status.classFilmCustom);
+    m_buildingTrees = false;
+}
+
+void TmainFrm::onStandardNodeChanged(QTreeWidgetItem* item, bool creating) {
+    if (m_isFormCreate || m_buildingTrees || !item)
+        return;
+    QAction* up = m_commands->action(QStringLiteral("MoveUp"));
+    QAction* down = m_commands->action(QStringLiteral("MoveDown"));
+    if (!item->parent()) {
+        up->setEnabled(m_commands->isAvailable(up));
+        down->setEnabled(m_commands->isAvailable(down));
+        ShowAllFilms();
+        return;
+    }
+    up->setEnabled(false);
+    down->setEnabled(false);
+    if (IsCategoryNode(item)) {
+        if (creating)
+            ShowAllFilms();
+        return;
+    }
+    TWaitCursor wait;
+    const std::optional<TFilmListSql> sql =
+        StandardClassificationSql(m_db, item->parent()->text(0), item->text(0));
+    if (!sql)
+        return;
+    m_query.setClassification(*sql);
+    OpenFilmQuery();
+}
+
+void TmainFrm::onCustomNodeChanged(QTreeWidgetItem* item) {
+    if (m_isFormCreate || m_buildingTrees || !item)
+        return;
+    if (!item->parent()) {
+        ShowAllFilms();
+        return;
+    }
+    TWaitCursor wait;
+    const bool isItem = !IsCategoryNode(item) && item->childCount() == 0;
+    const std::optional<TFilmListSql> sql =
+        CustomClassificationSql(m_db, item->parent()->text(0), NodeLevel(item->parent()),
+                                item->text(0), NodeLevel(item), isItem);
+    if (!sql)
+        return;
+    m_query.setClassification(*sql);
+    OpenFilmQuery();
 }
 
 void TmainFrm::buildRibbon() {
@@ -220,7 +302,16 @@ QWidget* TmainFrm::buildClassificationPanel() {
         auto* root = new QTreeWidgetItem(tree, {QStringLiteral("所有影片")});
         tree->setCurrentItem(root);
     }
-    connect(m_standardTree, &QTreeWidget::itemClicked, this, [this] { ShowAllFilms(); });
+    connect(m_standardTree, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item) { onStandardNodeChanged(item, false); });
+    connect(m_customTree, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item) { onCustomNodeChanged(item); });
+    connect(m_classTabs, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab == 0)
+            onStandardNodeChanged(m_standardTree->currentItem(), false);
+        else if (tab == 1)
+            onCustomNodeChanged(m_customTree->currentItem());
+    });
     m_classTabs->addTab(m_standardTree, QStringLiteral("标准分类"));
     m_classTabs->addTab(m_customTree, QStringLiteral("我的分类"));
     m_classTabs->addTab(awardsTree, QStringLiteral("获奖影片"));
@@ -260,7 +351,11 @@ QWidget* TmainFrm::buildTopStrip() {
     m_searchMode = new QComboBox(strip);
     m_searchMode->setObjectName(QStringLiteral("cbb_QuickSearch"));
     m_searchMode->addItems(
-        {QStringLiteral("影片"), QStringLiteral("导演"), QStringLiteral("演员")});
+        {QStringLiteral("片名"), QStringLiteral("导演"), QStringLiteral("演员")});
+    connect(m_searchBox, &QLineEdit::textChanged, this, &TmainFrm::runQuickSearch);
+    // The grid's rows belong to the mode they were found in.
+    connect(m_searchMode, &QComboBox::currentIndexChanged, this, [this] { hideSearchResults(); });
+    m_searchBox->installEventFilter(this);
     layout->addWidget(m_searchMode);
     layout->addSpacing(8);
 
@@ -398,6 +493,22 @@ QWidget* TmainFrm::buildFilmPage() {
     return page;
 }
 
+void TmainFrm::buildSearchGrid() {
+    // Floats over the views, under the search box.
+    m_searchGrid = new TQuickSearchGrid(this);
+    connect(m_searchGrid, &TQuickSearchGrid::activated, this, &TmainFrm::actOnSearchResult);
+    connect(m_searchGrid, &TQuickSearchGrid::escapePressed, this, [this] {
+        hideSearchResults(true);
+        m_searchBox->setFocus();
+    });
+    connect(m_searchGrid, &TQuickSearchGrid::backspacePressed, this, [this] {
+        // Back to the box with the cursor after the text (Right, then Delete
+        // at the end: nothing is removed), ready for more typing.
+        m_searchBox->setFocus();
+        m_searchBox->end(false);
+    });
+}
+
 void TmainFrm::buildStatusBar() {
     const int widths[] = {300, 160, 160};
     for (int i = 0; i < 4; ++i) {
@@ -414,11 +525,11 @@ void TmainFrm::connectCommands() {
         m_commands->setAvailable(QLatin1String(name));
         connect(m_commands->action(QLatin1String(name)), &QAction::triggered, this, slot);
     };
-    on("ShowAllFilms", [this] {
-        m_classTabs->setCurrentIndex(0);
-        m_standardTree->setCurrentItem(m_standardTree->topLevelItem(0));
-        ShowAllFilms();
-    });
+    on("ShowAllFilms", [this] { showAllFromRoots(); });
+    buildSortMenu();
+    m_commands->setAvailable(QStringLiteral("Sort"));
+    connect(m_commands->action(QStringLiteral("Sort")), &QAction::triggered, this,
+            &TmainFrm::toggleSortDirection);
     on("ToggleInfoBar", [this] { toggleInfoBar(); });
     on("ToggleClassBar", [this] { toggleClassBar(); });
     on("LoginPassword", [this] { changeLoginPassword(); });
@@ -632,12 +743,8 @@ void TmainFrm::closeEvent(QCloseEvent* event) {
     state.filmHDList = m_hardDiskBox->currentIndex();
     state.filmArchive = m_archiveBox->currentIndex();
     state.ribbonShowTabGroups = m_ribbon->showTabGroups() ? 1 : 0;
-    auto nodeIndex = [](QTreeWidget* tree) {
-        QTreeWidgetItem* item = tree->currentItem();
-        return item ? tree->indexOfTopLevelItem(item) : -1;
-    };
-    state.classFilmStandard = nodeIndex(m_standardTree);
-    state.classFilmCustom = nodeIndex(m_customTree);
+    state.classFilmStandard = AbsoluteNodeIndex(*m_standardTree, m_standardTree->currentItem());
+    state.classFilmCustom = AbsoluteNodeIndex(*m_customTree, m_customTree->currentItem());
     const TFilmSort& sort = m_query.sort();
     state.sortByASC = sort.ascending ? 1 : 0;
     state.sortByMulti = sort.multi ? 1 : 0;
@@ -695,9 +802,11 @@ void TmainFrm::gotoPage(int page) {
 }
 
 void TmainFrm::ShowAllAndLocateFilm(int filmId) {
-    m_searchBox->clear();
+    hideSearchResults(true);
+    m_buildingTrees = true;
     m_classTabs->setCurrentIndex(0);
     m_standardTree->setCurrentItem(m_standardTree->topLevelItem(0));
+    m_buildingTrees = false;
     m_fillingFilters = true;
     m_archiveBox->setCurrentIndex(0);
     m_hardDiskBox->setCurrentIndex(0);
@@ -780,7 +889,7 @@ void TmainFrm::applyFilmCommandAvailability() {
 }
 
 void TmainFrm::onFilterChanged() {
-    if (!m_fillingFilters)
+    if (!m_fillingFilters && !m_isFormCreate)
         OpenFilmQuery();
 }
 
@@ -928,4 +1037,155 @@ void TmainFrm::showAbout() {
     m_prompt.showMessage(TUserPrompt::Icon::Information, QStringLiteral("关于"),
                          QStringLiteral("影匣 4.40\n私人电影收藏目录\n\n影片库：%1")
                              .arg(QDir::toNativeSeparators(DBFileName())));
+}
+
+// ---- all films, quick search, sort ------------------------------------------------
+
+void TmainFrm::showAllFromRoots() {
+    m_buildingTrees = true;
+    m_standardTree->setCurrentItem(m_standardTree->topLevelItem(0));
+    m_customTree->setCurrentItem(m_customTree->topLevelItem(0));
+    m_classTabs->setCurrentIndex(0);
+    m_buildingTrees = false;
+    m_fillingFilters = true;
+    m_archiveBox->setCurrentIndex(0);
+    m_hardDiskBox->setCurrentIndex(0);
+    m_fillingFilters = false;
+    ShowAllFilms();
+}
+
+void TmainFrm::runQuickSearch(const QString& text) {
+    if (text.trimmed().isEmpty()) {
+        m_searchGrid->hide();
+        return;
+    }
+    if (m_searchMode->currentIndex() == 0)
+        m_searchGrid->showFilms(SearchFilms(m_db, text));
+    else
+        m_searchGrid->showPeople(SearchPeople(m_db, text));
+    placeSearchGrid();
+    m_searchGrid->setVisible(m_searchGrid->rowCount() > 0);
+    if (m_searchGrid->isVisible())
+        m_searchGrid->raise();
+}
+
+void TmainFrm::placeSearchGrid() {
+    const QPoint below = m_searchBox->mapTo(this, QPoint(0, m_searchBox->height() + 2));
+    const int width =
+        qMin(this->width() - below.x() - 8, m_searchMode->currentIndex() == 0 ? 720 : 360);
+    m_searchGrid->setGeometry(below.x(), below.y(), qMax(200, width), 240);
+}
+
+void TmainFrm::hideSearchResults(bool clearText) {
+    m_searchGrid->hide();
+    m_searchGrid->setRowCount(0);
+    if (clearText) {
+        const QSignalBlocker quiet(m_searchBox);
+        m_searchBox->clear();
+    }
+}
+
+void TmainFrm::actOnSearchResult(int id) {
+    if (id < 0)
+        return;
+    const int mode = m_searchMode->currentIndex();
+    hideSearchResults(true);
+    if (mode == 0) {
+        ShowAllAndLocateFilm(id);
+        return;
+    }
+    m_query.setClassification(mode == 1 ? DirectorFilter(m_db, id) : ActorFilter(m_db, id));
+    OpenFilmQuery();
+}
+
+bool TmainFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_searchBox && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Down && m_searchGrid->isVisible()) {
+            const int next = qMin(m_searchGrid->currentRow() + 1, m_searchGrid->rowCount() - 1);
+            m_searchGrid->setCurrentCell(next, 0);
+            m_searchGrid->setFocus();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            hideSearchResults(true);
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (m_searchGrid->isVisible())
+                actOnSearchResult(m_searchGrid->currentId());
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TmainFrm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (m_searchGrid && m_searchGrid->isVisible())
+        placeSearchGrid();
+}
+
+void TmainFrm::buildSortMenu() {
+    QMenu* menu = m_commands->menu(QStringLiteral("Sort"));
+    if (m_sortGroup)
+        m_sortGroup->deleteLater();
+    menu->clear();
+    auto* group = new QActionGroup(menu);
+    m_sortGroup = group;
+    QAction* multi = menu->addAction(QStringLiteral("多条件组合排序..."));
+    multi->setCheckable(true);
+    multi->setData(-1);
+    group->addAction(multi);
+    menu->addSeparator();
+    const TFilmSort& sort = m_query.sort();
+    multi->setChecked(sort.multi);
+    for (const TSortMenuEntry& entry : SortMenuEntries(m_db)) {
+        QAction* item = menu->addAction(entry.caption);
+        item->setCheckable(true);
+        item->setData(entry.id);
+        item->setChecked(!sort.multi && sort.sortById == QString::number(entry.id));
+        group->addAction(item);
+    }
+    connect(group, &QActionGroup::triggered, this,
+            [this](QAction* item) { chooseSort(item->data().toInt()); });
+}
+
+void TmainFrm::chooseSort(int id) {
+    TFilmSort sort = m_query.sort();
+    if (id < 0) {
+        TMultiSortFrm dialog(m_db, m_prompt, this);
+        ApplyUserFont(&dialog);
+        if (dialog.exec() != QDialog::Accepted) {
+            rebuildSortMenuLater();
+            return;
+        }
+        const TMultiSortChoice choice = dialog.choice();
+        sort.multi = true;
+        sort.sortById = choice.ids;
+        sort.orderBy = choice.columns;
+        sort.display = choice.captions;
+    } else {
+        IncSortUseCount(m_db, id);
+        sort.multi = false;
+        sort.sortById = QString::number(id);
+        sort.orderBy = GetSortFieldName(m_db, id);
+        sort.display = GetSortDisplayName(m_db, id);
+    }
+    m_query.setSort(sort);
+    rebuildSortMenuLater();
+    OpenFilmQuery();
+}
+
+void TmainFrm::rebuildSortMenuLater() {
+    // The chosen item is still delivering its signal: the menu it belongs to
+    // is rebuilt once that is over.
+    QMetaObject::invokeMethod(this, &TmainFrm::buildSortMenu, Qt::QueuedConnection);
+}
+
+void TmainFrm::toggleSortDirection() {
+    TFilmSort sort = m_query.sort();
+    sort.ascending = !sort.ascending;
+    m_query.setSort(sort);
+    OpenFilmQuery();
 }

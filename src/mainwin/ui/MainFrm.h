@@ -21,6 +21,8 @@ class QTabWidget;
 class QTableView;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
+class TQuickSearchGrid;
 class TCoverCardView;
 class TDataFrm;
 class TDatabase;
@@ -72,6 +74,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createWindow();
@@ -81,8 +85,21 @@ private:
     QWidget* buildTopStrip();
     QWidget* buildViews();
     void buildStatusBar();
+    void buildSearchGrid();
     void connectCommands();
     void fillAssignmentMenus();
+    void restoreTreeNodes();
+    void onStandardNodeChanged(QTreeWidgetItem* item, bool creating);
+    void onCustomNodeChanged(QTreeWidgetItem* item);
+    void showAllFromRoots();
+    void runQuickSearch(const QString& text);
+    void placeSearchGrid();
+    void hideSearchResults(bool clearText = false);
+    void actOnSearchResult(int id);
+    void buildSortMenu();
+    void chooseSort(int id);
+    void rebuildSortMenuLater();
+    void toggleSortDirection();
     void openFilmPage(int page);
     void openFilmSearch(int search);
 
@@ -157,4 +174,8 @@ private:
     bool m_scrollFilm = false; // Flag_Scroll_film
     bool m_fillingFilters = false;
     bool m_wasShown = false;
+    bool m_buildingTrees = false;
+    bool m_isFormCreate = true; // until the first classification has been opened
+    TQuickSearchGrid* m_searchGrid = nullptr;
+    QObject* m_sortGroup = nullptr;
 };

@@ -1,0 +1,14 @@
+#pragma once
+
+class QTreeWidget;
+class QTreeWidgetItem;
+struct TClassNode;
+
+// Filling a classification tree widget from its core structure, and the node
+// positions kept between runs (a node's position counts every node above it
+// in the expanded-or-not tree, the root being 0).
+void FillClassTree(QTreeWidget& tree, const TClassNode& root);
+bool IsCategoryNode(const QTreeWidgetItem* item);
+int NodeLevel(const QTreeWidgetItem* item);                                  // the root is level 0
+int AbsoluteNodeIndex(const QTreeWidget& tree, const QTreeWidgetItem* item); // -1 for none
+QTreeWidgetItem* NodeAtAbsoluteIndex(const QTreeWidget& tree, int index);    // nullptr past the end
