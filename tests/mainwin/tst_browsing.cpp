@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -81,6 +82,42 @@ private slots:
                                               {"PYM", QStringLiteral("CKG")}}));
             cat.insert(QStringLiteral("FILM_DIRECTOR"),
                        TSeededCatalogue::Row({{"ID", 1}, {"FILMID", 1}, {"PERSONID", 7}}));
+            // One award: a win in its 65th period (film 1), a nomination in its
+            // 45th (film 2).
+            cat.exec(QStringLiteral("update FILM set IMDBID = '0106332' where ID = 1"));
+            cat.exec(QStringLiteral("update FILM set IMDBID = '0068646' where ID = 2"));
+            cat.insert(QStringLiteral("AWARDS"),
+                       TSeededCatalogue::Row({{"ID", 1},
+                                              {"AWARDSNAME", QStringLiteral("奥斯卡")},
+                                              {"SORTNO", 1},
+                                              {"TYPEID", 1}}));
+            for (const auto& [id, name, sortNo] :
+                 {std::tuple{1, "第65届", 65}, std::tuple{2, "第45届", 45}})
+                cat.insert(QStringLiteral("PERIOD"),
+                           TSeededCatalogue::Row({{"ID", id},
+                                                  {"AWARDSID", 1},
+                                                  {"PERIODNAME", QString::fromUtf8(name)},
+                                                  {"SORTNO", sortNo}}));
+            for (const auto& [id, name, flag] :
+                 {std::tuple{1, "最佳外语片", 0}, std::tuple{2, "最佳影片提名", 1}})
+                cat.insert(QStringLiteral("CATEGORIES"),
+                           TSeededCatalogue::Row({{"ID", id},
+                                                  {"AWARDSID", 1},
+                                                  {"CATEGORIESNAME", QString::fromUtf8(name)},
+                                                  {"SORTNO", id},
+                                                  {"FLAG", flag}}));
+            for (const auto& [id, category, period, imdb] :
+                 {std::tuple{1, 1, 1, "0106332"}, std::tuple{2, 2, 2, "0068646"}}) {
+                cat.insert(QStringLiteral("AWARDSLIST"),
+                           TSeededCatalogue::Row({{"ID", id},
+                                                  {"AWARDSID", 1},
+                                                  {"CATEGORIESID", category},
+                                                  {"PERIODID", period},
+                                                  {"FILMID", QString::fromLatin1(imdb)}}));
+                cat.insert(QStringLiteral("AWARDSFILM"),
+                           TSeededCatalogue::Row(
+                               {{"IMDBID", QString::fromLatin1(imdb)}, {"FLAG_COLL", 1}}));
+            }
             cat.close();
             m_program = std::make_unique<QTemporaryDir>();
             QVERIFY(QFile::copy(cat.path(), m_program->filePath(QStringLiteral("sample.fdb"))));
@@ -144,6 +181,29 @@ private slots:
         }
         box->setText(QStringLiteral("   "));
         QVERIFY(!grid->isVisible());
+    }
+
+    void awardsClassification() {
+        TmainFrm window(*m_data, m_prompt);
+        auto* grid = window.findChild<QListWidget*>(QStringLiteral("lst_AwardsGrid"));
+        auto* kind = window.findChild<QComboBox*>(QStringLiteral("cbb_AwardsKind"));
+        auto* view = window.findChild<QComboBox*>(QStringLiteral("cbb_AwardsView"));
+        auto* period = window.findChild<QComboBox*>(QStringLiteral("cbb_AwardsPeriod"));
+        QCOMPARE(window.findChild<QComboBox*>(QStringLiteral("cbb_Awards"))->currentText(),
+                 QStringLiteral("奥斯卡"));
+        QCOMPARE(grid->count(), 2); // periods, latest first
+        QCOMPARE(grid->item(0)->text(), QStringLiteral("第65届"));
+        QVERIFY(!period->isEnabled());
+        grid->setCurrentRow(1);
+        QCOMPARE(listedFilms(window), QList<int>{2});
+        QCOMPARE(window.statusText(0), QStringLiteral("  共 1 部影片 (奥斯卡-第45届-获奖+提名)"));
+        kind->setCurrentIndex(1); // wins only: the 65th period, chosen at once
+        QCOMPARE(grid->count(), 1);
+        QCOMPARE(listedFilms(window), QList<int>{1});
+        view->setCurrentIndex(1); // by category
+        QVERIFY(period->isEnabled());
+        QCOMPARE(grid->item(0)->text(), QStringLiteral("最佳外语片"));
+        QCOMPARE(window.statusText(0), QStringLiteral("  共 1 部影片 (最佳外语片)"));
     }
 
     void sortMenuAndDirection() {

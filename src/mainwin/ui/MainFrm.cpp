@@ -25,6 +25,7 @@
 #include "mainwin/SortKeys.h"
 #include "mainwin/StandardTree.h"
 #include "mainwin/WindowStateStore.h"
+#include "mainwin/ui/AwardsClassPanel.h"
 #include "mainwin/ui/ClassTree.h"
 #include "mainwin/ui/CoverCardDelegate.h"
 #include "mainwin/ui/CoverCardView.h"
@@ -195,6 +196,7 @@ void TmainFrm::createWindow() {
     FillClassTree(*m_customTree, BuildCustomTree(m_db));
     m_buildingTrees = false;
     ShowSplashStatus(QStringLiteral("初始化获奖影片分类..."));
+    m_awardsPanel->fillAwards();
 
     ShowSplashStatus(QStringLiteral("主界面初始化..."));
     ClearFilmDetails();
@@ -295,9 +297,15 @@ QWidget* TmainFrm::buildClassificationPanel() {
     m_standardTree->setObjectName(QStringLiteral("tv_Standard"));
     m_customTree = new QTreeWidget;
     m_customTree->setObjectName(QStringLiteral("tv_Custom"));
-    auto* awardsTree = new QTreeWidget;
-    awardsTree->setObjectName(QStringLiteral("tv_Awards"));
-    for (QTreeWidget* tree : {m_standardTree, m_customTree, awardsTree}) {
+    m_awardsPanel = new TAwardsClassPanel(m_db);
+    connect(m_awardsPanel, &TAwardsClassPanel::classificationChosen, this,
+            [this](const TFilmListSql& sql) {
+                if (m_isFormCreate)
+                    return;
+                m_query.setClassification(sql);
+                OpenFilmQuery();
+            });
+    for (QTreeWidget* tree : {m_standardTree, m_customTree}) {
         tree->setHeaderHidden(true);
         auto* root = new QTreeWidgetItem(tree, {QStringLiteral("所有影片")});
         tree->setCurrentItem(root);
@@ -314,7 +322,7 @@ QWidget* TmainFrm::buildClassificationPanel() {
     });
     m_classTabs->addTab(m_standardTree, QStringLiteral("标准分类"));
     m_classTabs->addTab(m_customTree, QStringLiteral("我的分类"));
-    m_classTabs->addTab(awardsTree, QStringLiteral("获奖影片"));
+    m_classTabs->addTab(m_awardsPanel, QStringLiteral("获奖影片"));
     layout->addWidget(m_classTabs, 1);
 
     auto* filters = new QWidget(m_classPanel);

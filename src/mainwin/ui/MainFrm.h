@@ -23,6 +23,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TQuickSearchGrid;
+class TAwardsClassPanel;
 class TCoverCardView;
 class TDataFrm;
 class TDatabase;
@@ -177,5 +178,6 @@ private:
     bool m_buildingTrees = false;
     bool m_isFormCreate = true; // until the first classification has been opened
     TQuickSearchGrid* m_searchGrid = nullptr;
+    TAwardsClassPanel* m_awardsPanel = nullptr;
     QObject* m_sortGroup = nullptr;
 };
