@@ -51,17 +51,21 @@ TFilmListSql OnFilm(const QString& condition, const QString& filmCondition,
 }
 
 // Films through a child table (genre, country, director, actor): the view that
-// repeats each film per child row, and the capacity through the same child.
+// repeats each film per child row lists them. Count and capacity start from
+// the child rows that match instead: through the view (or from FILM) the
+// engine would build every film's joins only to drop most of them (4 s for one
+// genre at 50,000 films). The rows counted and summed are the same: each
+// matching child row with its film and that film's copies.
 TFilmListSql ThroughChild(const QString& view, const QString& viewCondition,
                           const QString& childTable, const QString& childCondition,
                           const QString& caption) {
+    const QString fromChild = QStringLiteral(" from ") + childTable +
+                              QStringLiteral(" c join FILM a on a.ID = c.FilmID"
+                                             " left join Collection b on a.ID = b.FilmID where ") +
+                              childCondition;
     return {QStringLiteral(" Select * from ") + view + QStringLiteral(" where ") + viewCondition,
-            QStringLiteral(" Select Count(*) as FilmSum from ") + view + QStringLiteral(" where ") +
-                viewCondition,
-            QStringLiteral(" select Sum(b.CAPACITY) as CAPACITY from FILM a left join Collection b"
-                           " on a.ID = b.FilmID             left join ") +
-                childTable + QStringLiteral(" c on a.ID = c.FilmID where ") + childCondition,
-            caption};
+            QStringLiteral(" Select Count(*) as FilmSum") + fromChild,
+            QStringLiteral(" select Sum(b.CAPACITY) as CAPACITY") + fromChild, caption};
 }
 
 // Every country row of the name: some countries are kept under two spellings
@@ -171,9 +175,15 @@ TFilmListSql SubtitleSql(TDatabase& database, const QString& text) {
     const QString condition =
         QStringLiteral("SubTitlesID = ") + IdOf(database, QStringLiteral("DICT_SUBTITLES"), text);
     const QString view = QStringLiteral(" from V_FILM_BYSUBTITLES where ") + condition;
+    // Counted from the matching subtitle rows (see ThroughChild): the same rows
+    // as the view's, without building every film's joins.
+    const QString fromChild =
+        QStringLiteral(" from COLLECTION_SUBTITLES s join COLLECTION b on b.ID = s.COLLID"
+                       " join FILM a on a.ID = b.FILMID where s.") +
+        condition;
     return {QStringLiteral(" Select *") + view,
-            QStringLiteral(" Select Count(*) as FilmSum") + view,
-            QStringLiteral(" Select Sum(CAPACITY) as CAPACITY") + view, caption};
+            QStringLiteral(" Select Count(*) as FilmSum") + fromChild,
+            QStringLiteral(" Select Sum(b.CAPACITY) as CAPACITY") + fromChild, caption};
 }
 
 } // namespace
