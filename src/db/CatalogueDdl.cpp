@@ -70,6 +70,8 @@ create index FILM_IDX_PYM on FILM (PYM);
 create index FILM_IDX_PYM_TITLE on FILM (PYM_TITLE);
 create index FILM_IDX_PYM_TITLE_CN on FILM (PYM_TITLE_CN);
 create descending index FILM_IDX_SORTNO on FILM (SORTNO);
+-- ours: the film list in ascending sort-number order reads it page by page
+create index FILM_IDX_SORTNO_ASC on FILM (SORTNO);
 create index FILM_IDX_RATINGPICID on FILM (RATINGPICID);
 create index FILM_IDX_COVERID on FILM (COVERID);
 create index FILM_IDX_MPAA_ID on FILM (MPAA_ID);

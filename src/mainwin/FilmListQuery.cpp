@@ -158,15 +158,6 @@ QString TFilmListQuery::orderClause() const {
         clause = QStringLiteral(" Order By ") + m_sort.orderBy + QStringLiteral(" Desc");
     if (m_locateOrder)
         clause += QStringLiteral(", SortNO");
-    // Films with equal keys must keep one order, or a page change could show a
-    // film twice and skip another. The sort number is unique per film and has
-    // its own index, so a plain SortNO order is left as it is.
-    if (m_sort.multi || m_sort.orderBy.compare(QStringLiteral("SortNO"), Qt::CaseInsensitive)) {
-        const QString top = m_top.isEmpty() ? filtered().top : m_top;
-        const bool awardsJoin =
-            top.contains(QStringLiteral("where a.IMDBID = b.FilmIMDBID"), Qt::CaseInsensitive);
-        clause += awardsJoin ? QStringLiteral(", a.ID") : QStringLiteral(", ID");
-    }
     return clause;
 }
 

@@ -7,6 +7,7 @@
 #include "db/CatalogueCreator.h"
 #include "db/CatalogueSchema.h"
 #include "db/DbError.h"
+#include "db/ExtraIndexes.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -151,11 +152,19 @@ private Q_SLOTS:
               "AWARDSLIST_IDX_PERIODID", "AWARDSLIST_IDX_FILMID", "AWARDSFILM_IDX_FLAG_COLL",
               // ours: owner and largest-ID lookups of a big collection
               "FILM_DIRECTOR_IDX_FILMID", "COLLECTION_FILES_IDX_COLLID", "FILM_IDDESC",
-              "FILM_PERSONATOR_IDDESC", "COLLECTION_SUBTITLES_IDDESC"})
+              "FILM_PERSONATOR_IDDESC", "COLLECTION_SUBTITLES_IDDESC", "FILM_IDX_SORTNO_ASC"})
             QVERIFY2(indexes.contains(index), index);
         QCOMPARE(Count(*m_db, "select RDB$INDEX_TYPE from RDB$INDICES"
                               " where RDB$INDEX_NAME = 'FILM_IDX_SORTNO'"),
                  1); // descending
+    }
+
+    // A catalogue made before an index of ours existed gets it at start.
+    void addsMissingExtraIndexes() {
+        QVERIFY(AddMissingExtraIndexes(*m_db).isEmpty()); // a new catalogue has them
+        m_db->executeImmediate("drop index FILM_IDX_SORTNO_ASC");
+        QCOMPARE(AddMissingExtraIndexes(*m_db), QStringList{"FILM_IDX_SORTNO_ASC"});
+        QVERIFY(AddMissingExtraIndexes(*m_db).isEmpty());
     }
 
     void filmViewColumnsInOrder() {

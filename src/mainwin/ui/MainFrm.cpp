@@ -9,6 +9,7 @@
 #include "db/Backup.h"
 #include "db/CatalogueSchema.h"
 #include "db/DataFrm.h"
+#include "db/ExtraIndexes.h"
 #include "db/Lookups.h"
 #include "db/RowMaintenance.h"
 #include "mainwin/ClassificationSql.h"
@@ -142,6 +143,7 @@ void TmainFrm::createWindow() {
 
     ShowSplashStatus(QStringLiteral("数据库版本检测..."));
     UpgradeSettingsDefaults(CfgFilePath());
+    AddMissingExtraIndexes(m_db);
 
     ShowSplashStatus(QStringLiteral("获奖影片数据库检测..."));
     setWindowTitle(QStringLiteral("影匣 - 我的电影收藏"));
