@@ -6,6 +6,7 @@
 // YINGXIA_SYNTHETIC_CATALOGUE=FILE uses a copy of an existing synthetic
 // catalogue (made by synthetic-catalogue) instead of making one.
 
+#include "BenchCatalogue.h"
 #include "SyntheticCatalogue.h"
 
 #include "db/Database.h"
@@ -34,14 +35,7 @@ TDatabase& Catalogue() {
     static QTemporaryDir dir;
     static const std::unique_ptr<TDatabase> db = [] {
         const QString path = dir.filePath(QStringLiteral("sample.fdb"));
-        const QString given = qEnvironmentVariable("YINGXIA_SYNTHETIC_CATALOGUE");
-        if (!given.isEmpty() && QFile::exists(given)) {
-            QFile::copy(given, path); // never attach the given file itself
-        } else {
-            TSyntheticOptions options;
-            options.films = Films;
-            CreateSyntheticCatalogue(path, options);
-        }
+        PrepareBenchCatalogue(path, Films);
         return TDatabase::open(path, SyntheticConnectParams());
     }();
     return *db;
@@ -80,28 +74,6 @@ int ReadAllDirectly(TTransaction& transaction, const QString& sql) {
     while (query.next()) {
         for (int field = 0; field < query.fieldCount(); ++field)
             benchmark::DoNotOptimize(query.value(field));
-        ++rows;
-    }
-    return rows;
-}
-
-// Reads the page's rows as the model does: every list column, no pictures.
-int ReadRowsDirectly(TDatabase& db, const QString& sql, const QVariantHash& params,
-                     const QList<TFilmListColumn>& columns) {
-    TTransaction transaction(db, TTransaction::Access::ReadOnly);
-    TQuery query(transaction);
-    query.prepare(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        query.bind(it.key(), it.value());
-    query.open();
-    std::vector<int> fields;
-    for (const TFilmListColumn& column : columns)
-        fields.push_back(query.fieldIndex(column.field));
-    int rows = 0;
-    while (rows < TFilmListModel::BlockSize && query.next()) {
-        for (int field : fields)
-            if (field >= 0)
-                benchmark::DoNotOptimize(query.value(field));
         ++rows;
     }
     return rows;
@@ -192,7 +164,7 @@ void BM_OpenClassification_EngineFloor(benchmark::State& state) {
     for (auto _ : state) {
         films = ScalarDirectly(Catalogue(), sql.countSum).toInt();
         benchmark::DoNotOptimize(ScalarDirectly(Catalogue(), sql.capacitySum));
-        rows = ReadRowsDirectly(Catalogue(), query.selectSql(), query.parameters(), columns);
+        rows = ReadFilmRowsDirectly(Catalogue(), query.selectSql(), query.parameters(), columns);
     }
     state.counters["films"] = films;
     state.counters["rows"] = rows;

@@ -6,7 +6,7 @@
 // YINGXIA_SYNTHETIC_CATALOGUE=FILE uses an existing synthetic catalogue (made by
 // synthetic-catalogue) instead of making one, which takes a while.
 
-#include "SyntheticCatalogue.h"
+#include "BenchCatalogue.h"
 
 #include "app/AppGlobals.h"
 #include "app/UserPrompt.h"
@@ -36,15 +36,7 @@ const QString& ProgramFolder() {
     static const QString folder = [] {
         const QString app = dir.path() + u'/';
         const QString catalogue = app + QStringLiteral("sample.fdb");
-        const QString given = qEnvironmentVariable("YINGXIA_SYNTHETIC_CATALOGUE");
-        if (!given.isEmpty() && QFile::exists(given)) {
-            QFile::copy(given, catalogue);
-        } else {
-            TSyntheticOptions options;
-            options.films = Films;
-            options.coverShare = 0.3;
-            CreateSyntheticCatalogue(catalogue, options);
-        }
+        PrepareBenchCatalogue(catalogue, Films, 0.3);
         // The shutdown backup is measured apart; here it would dominate.
         QFile settings(app + QStringLiteral("vovo.cfg"));
         settings.open(QIODevice::WriteOnly);
@@ -63,28 +55,6 @@ TDataFrm& Data() {
 
 TDatabase& Catalogue() {
     return Data().IBDB();
-}
-
-// Reads the page's rows as the model does: every list column, no pictures.
-int ReadRowsDirectly(TDatabase& db, const QString& sql, const QVariantHash& params,
-                     const QList<TFilmListColumn>& columns) {
-    TTransaction transaction(db, TTransaction::Access::ReadOnly);
-    TQuery query(transaction);
-    query.prepare(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        query.bind(it.key(), it.value());
-    query.open();
-    std::vector<int> fields;
-    for (const TFilmListColumn& column : columns)
-        fields.push_back(query.fieldIndex(column.field));
-    int rows = 0;
-    while (rows < TFilmListModel::BlockSize && query.next()) {
-        for (int field : fields)
-            if (field >= 0)
-                benchmark::DoNotOptimize(query.value(field));
-        ++rows;
-    }
-    return rows;
 }
 
 int ScalarDirectly(TDatabase& db, const QString& sql) {
@@ -122,7 +92,7 @@ void BM_OpenFilmQuery_EngineFloor(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(ScalarDirectly(Catalogue(), countSql));
         benchmark::DoNotOptimize(ScalarDirectly(Catalogue(), sql.capacitySum));
-        rows = ReadRowsDirectly(Catalogue(), query.selectSql(), query.parameters(), columns);
+        rows = ReadFilmRowsDirectly(Catalogue(), query.selectSql(), query.parameters(), columns);
     }
     state.counters["rows"] = rows;
 }
@@ -152,7 +122,7 @@ void BM_PageChange_EngineFloor(benchmark::State& state) {
     for (auto _ : state) {
         query.setCurrentPage((page++ * 37) % query.pageCount() + 1);
         benchmark::DoNotOptimize(
-            ReadRowsDirectly(Catalogue(), query.selectSql(), query.parameters(), columns));
+            ReadFilmRowsDirectly(Catalogue(), query.selectSql(), query.parameters(), columns));
     }
 }
 BENCHMARK(BM_PageChange_EngineFloor)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 // YINGXIA_SYNTHETIC_CATALOGUE=FILE uses a copy of an existing synthetic
 // catalogue (made by synthetic-catalogue) instead of making one.
 
+#include "BenchCatalogue.h"
 #include "SyntheticCatalogue.h"
 
 #include "db/Database.h"
@@ -28,14 +29,7 @@ TDatabase& Catalogue() {
     static QTemporaryDir dir;
     static const std::unique_ptr<TDatabase> db = [] {
         const QString path = dir.filePath(QStringLiteral("sample.fdb"));
-        const QString given = qEnvironmentVariable("YINGXIA_SYNTHETIC_CATALOGUE");
-        if (!given.isEmpty() && QFile::exists(given)) {
-            QFile::copy(given, path); // never attach the given file itself
-        } else {
-            TSyntheticOptions options;
-            options.films = Films;
-            CreateSyntheticCatalogue(path, options);
-        }
+        PrepareBenchCatalogue(path, Films);
         return TDatabase::open(path, SyntheticConnectParams());
     }();
     return *db;

@@ -21,8 +21,7 @@ namespace {
 
 // The saved real pages (unpacked by the build) and our own ones.
 QString RealPage(const char* path) {
-    return QStringLiteral(YINGXIA_FIXTURE_PAGES_DIR "/") +
-           QString::fromLatin1(path);
+    return QStringLiteral(YINGXIA_FIXTURE_PAGES_DIR "/") + QString::fromLatin1(path);
 }
 
 QString OwnPage(const char* name) {

@@ -1,0 +1,44 @@
+#include "BenchCatalogue.h"
+
+#include "SyntheticCatalogue.h"
+
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "mainwin/FilmListModel.h"
+
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+void PrepareBenchCatalogue(const QString& path, int films, double coverShare) {
+    const QString given = qEnvironmentVariable("YINGXIA_SYNTHETIC_CATALOGUE");
+    if (!given.isEmpty() && QFile::exists(given)) {
+        QFile::copy(given, path);
+        return;
+    }
+    TSyntheticOptions options;
+    options.films = films;
+    options.coverShare = coverShare;
+    CreateSyntheticCatalogue(path, options);
+}
+
+int ReadFilmRowsDirectly(TDatabase& database, const QString& sql, const QVariantHash& params,
+                         const QList<TFilmListColumn>& columns) {
+    TTransaction transaction(database, TTransaction::Access::ReadOnly);
+    TQuery query(transaction);
+    query.prepare(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        query.bind(it.key(), it.value());
+    query.open();
+    std::vector<int> fields;
+    for (const TFilmListColumn& column : columns)
+        fields.push_back(query.fieldIndex(column.field));
+    int rows = 0;
+    while (rows < TFilmListModel::BlockSize && query.next()) {
+        for (int field : fields)
+            if (field >= 0)
+                benchmark::DoNotOptimize(query.value(field));
+        ++rows;
+    }
+    return rows;
+}
