@@ -50,6 +50,13 @@ int LargestValue(TTransaction& transaction, const QString& column) {
     return query.next() ? query.value(0).toInt() : 0;
 }
 
+QString CaptionOf(TTransaction& transaction, int id) {
+    TQuery query(transaction);
+    query.open(QStringLiteral("select DNAME from DICT_SORT where ID = :ID"),
+               {{QStringLiteral("ID"), id}});
+    return query.next() ? query.value(0).toString() : QString();
+}
+
 TPendingStatement CaptionUpdate(int id, const TKeyColumn& key, const QString& column) {
     return {QStringLiteral("update DICT_SORT set DNAME = :DNAME, FNAME = :FNAME where ID = :ID"),
             {{QStringLiteral("DNAME"), key.caption},
@@ -78,7 +85,10 @@ QList<TPendingStatement> PlanKeyStatements(TDatabase& database) {
         const TKeyColumn key = KeyColumnOf(column);
         const QList<int> ids = KeyIdsWithColumn(transaction, key.column);
         if (ids.size() == 1) {
-            plan << CaptionUpdate(ids.front(), key, key.column);
+            // A key already up to date is left alone: this runs at every start,
+            // and each statement is a commit of its own.
+            if (CaptionOf(transaction, ids.front()) != key.caption)
+                plan << CaptionUpdate(ids.front(), key, key.column);
             continue;
         }
         if (!ids.isEmpty())
