@@ -7,7 +7,6 @@
 // catalogue (made by synthetic-catalogue) instead of making one.
 
 #include "BenchCatalogue.h"
-#include "SyntheticCatalogue.h"
 
 #include "db/Database.h"
 #include "db/Query.h"
@@ -20,7 +19,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <memory>
 #include <stdexcept>
 
@@ -32,13 +30,7 @@ constexpr int Films = 50000;
 constexpr int PageSize = 100;
 
 TDatabase& Catalogue() {
-    static QTemporaryDir dir;
-    static const std::unique_ptr<TDatabase> db = [] {
-        const QString path = dir.filePath(QStringLiteral("sample.fdb"));
-        PrepareBenchCatalogue(path, Films);
-        return TDatabase::open(path, SyntheticConnectParams());
-    }();
-    return *db;
+    return SharedBenchCatalogue();
 }
 
 // The categories opened, by the text of their node in the standard tree.
@@ -102,8 +94,8 @@ void BM_BuildStandardTree(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildStandardTree)->Unit(benchmark::kMillisecond);
 
-// The genre, country and year statements as the tree's specification writes
-// them: the branches that grow with the catalogue.
+// The plain genre, country and year statements (DISTINCT over the films' child
+// rows): the branches that grow with the catalogue.
 void BM_BuildStandardTree_EngineFloor(benchmark::State& state) {
     const QString statements[] = {
         QStringLiteral(" select distinct a.genreid, b.name from film_genre a, dict_genre b"

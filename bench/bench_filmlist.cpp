@@ -82,8 +82,8 @@ void BM_OpenFilmQuery_EngineFloor(benchmark::State& state) {
     TFilmListQuery query(Catalogue());
     query.setPaging(state.range(0) != 0, PageSize);
     query.open();
-    // The statements as the window's specification writes them: count and
-    // capacity of all films, then the first page.
+    // The plain statements, counting through the view: count and capacity of
+    // all films, then the first page.
     const QString countSql = QStringLiteral(" Select Count(*) as FilmSum from v_Film");
     const TFilmListSql sql = AllFilmsSql();
     TFilmListModel model(Catalogue());

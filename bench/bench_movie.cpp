@@ -1,7 +1,7 @@
 // Loading and saving whole films on a catalogue of 50,000 synthetic films:
 // what a collector waits for when opening the editor and pressing save.
 
-#include "SyntheticCatalogue.h"
+#include "BenchCatalogue.h"
 
 #include "db/Database.h"
 #include "model/MovieLoad.h"
@@ -9,7 +9,6 @@
 #include "model/Movies.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -19,16 +18,7 @@ constexpr int Films = 50000;
 
 // One catalogue for the whole run: making it takes a while.
 TDatabase& Catalogue() {
-    static QTemporaryDir dir;
-    static std::unique_ptr<TDatabase> db = [] {
-        const QString path = dir.filePath(QStringLiteral("synthetic.fdb"));
-        TSyntheticOptions options;
-        options.films = Films;
-        options.coverShare = 0.2;
-        CreateSyntheticCatalogue(path, options);
-        return TDatabase::open(path, SyntheticConnectParams());
-    }();
-    return *db;
+    return SharedBenchCatalogue(0.2);
 }
 
 void BM_GetInfoOnDB(benchmark::State& state) {

@@ -7,7 +7,6 @@
 // catalogue (made by synthetic-catalogue) instead of making one.
 
 #include "BenchCatalogue.h"
-#include "SyntheticCatalogue.h"
 
 #include "db/Database.h"
 #include "db/Query.h"
@@ -16,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -26,13 +24,7 @@ namespace {
 constexpr int Films = 50000;
 
 TDatabase& Catalogue() {
-    static QTemporaryDir dir;
-    static const std::unique_ptr<TDatabase> db = [] {
-        const QString path = dir.filePath(QStringLiteral("sample.fdb"));
-        PrepareBenchCatalogue(path, Films);
-        return TDatabase::open(path, SyntheticConnectParams());
-    }();
-    return *db;
+    return SharedBenchCatalogue();
 }
 
 // Texts a user types, in the three kinds of search.
@@ -42,9 +34,9 @@ QString TextOf(const benchmark::State& state) {
     return QString::fromUtf8(Texts[state.range(0)]);
 }
 
-// The statements as the search box's specification writes them, the pattern
-// bound in place of the quoted literal.
-const QString SpecifiedFilmSql = QStringLiteral(
+// The search statements in their plain form, the pattern bound in place of
+// a quoted literal.
+const QString PlainFilmSql = QStringLiteral(
     " Select a.id, a.SortNO, a.Title, a.FilmYear, a.title_cn, b.CAPACITY, c.name as media,"
     " d.name as filmversion, e.name as HDName from film a"
     " left join collection b on a.id = b.filmid left join dict_media c on b.mediaid = c.id"
@@ -53,7 +45,7 @@ const QString SpecifiedFilmSql = QStringLiteral(
     " where upper(a.pym) like upper(:S) or upper(a.Title) like upper(:S)"
     " or upper(a.Title_cn) like upper(:S) or upper(a.Title_en) like upper(:S)"
     " or a.IMDBID like :S or a.DoubanID like :S order by a.SortNo");
-const QString SpecifiedPersonSql =
+const QString PlainPersonSql =
     QStringLiteral(" Select * from DICT_PERSON where upper(pym) like upper(:S)"
                    " or Upper(EnglishName) like Upper(:S) or name like :S");
 
@@ -85,7 +77,7 @@ void BM_SearchFilms_EngineFloor(benchmark::State& state) {
     const QString text = TextOf(state);
     int rows = 0;
     for (auto _ : state)
-        rows = RunDirectly(SpecifiedFilmSql, text);
+        rows = RunDirectly(PlainFilmSql, text);
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_SearchFilms_EngineFloor)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
@@ -103,7 +95,7 @@ void BM_SearchPeople_EngineFloor(benchmark::State& state) {
     const QString text = TextOf(state);
     int rows = 0;
     for (auto _ : state)
-        rows = RunDirectly(SpecifiedPersonSql, text);
+        rows = RunDirectly(PlainPersonSql, text);
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_SearchPeople_EngineFloor)->Arg(3)->Unit(benchmark::kMillisecond);

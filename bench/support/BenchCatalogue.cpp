@@ -2,11 +2,15 @@
 
 #include "SyntheticCatalogue.h"
 
+#include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "mainwin/FilmListModel.h"
 
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +24,16 @@ void PrepareBenchCatalogue(const QString& path, int films, double coverShare) {
     options.films = films;
     options.coverShare = coverShare;
     CreateSyntheticCatalogue(path, options);
+}
+
+TDatabase& SharedBenchCatalogue(double coverShare) {
+    static QTemporaryDir dir;
+    static const std::unique_ptr<TDatabase> db = [coverShare] {
+        const QString path = dir.filePath(QStringLiteral("synthetic.fdb"));
+        PrepareBenchCatalogue(path, 50000, coverShare);
+        return TDatabase::open(path, SyntheticConnectParams());
+    }();
+    return *db;
 }
 
 int ReadFilmRowsDirectly(TDatabase& database, const QString& sql, const QVariantHash& params,

@@ -104,7 +104,6 @@ TFilmListStatus TFilmListQuery::statusFor(int films, const QString& countText,
 
 TFilmListStatus TFilmListQuery::open() {
     const TFilmListSql sql = filtered();
-    m_top = sql.top;
     m_locateOrder = false;
     const int films = countFilms(sql);
     TFilmListStatus status = statusFor(
@@ -118,7 +117,6 @@ TFilmListStatus TFilmListQuery::openAllAtFilm(int filmId) {
     m_classification = AllFilmsSql();
     m_archive = {};
     m_hardDisk = {};
-    m_top = QStringLiteral(" Select * from v_Film");
     const int films = countFilms(m_classification);
     TFilmListStatus status = statusFor(films, QStringLiteral("  共收藏了 %1 部影片").arg(films),
                                        m_classification.capacitySum);
@@ -162,7 +160,7 @@ QString TFilmListQuery::orderClause() const {
 }
 
 QString TFilmListQuery::selectSql() const {
-    QString sql = (m_top.isEmpty() ? filtered().top : m_top) + u'\n' + orderClause();
+    QString sql = filtered().top + u'\n' + orderClause();
     if (m_paging)
         sql += QStringLiteral("\n rows :PageBegin to :PageEnd");
     return sql;

@@ -99,6 +99,5 @@ private:
     int m_films = 0;
     int m_pages = 0;
     int m_page = 1;
-    QString m_top;
     bool m_locateOrder = false; // the order clause ends with ", SortNO" (after a locate)
 };

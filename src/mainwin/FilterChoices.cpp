@@ -10,8 +10,8 @@ QStringList Names(TDatabase& database, const QString& sql) {
     TQuery query(transaction);
     query.open(sql);
     QStringList names;
-    while (query.next())
-        names << query.value(0).toString();
+    for (const QVariant& name : query.firstColumn())
+        names << name.toString();
     return names;
 }
 

@@ -801,7 +801,7 @@ void TmainFrm::reopenAtCurrentPage() {
     if (!m_model->isEmpty()) {
         m_selection->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::ClearAndSelect |
                                                                QItemSelectionModel::Rows);
-        ShowFilmDetails(m_model->filmId(0));
+        showDetailsOfRow(0);
     }
     m_scrollFilm = true;
 }
@@ -840,12 +840,18 @@ void TmainFrm::LocateFilm(int filmId) {
     if (QAbstractItemView* view = activeView())
         view->scrollTo(index);
     m_scrollFilm = true;
-    ShowFilmDetails(m_model->filmId(row));
+    showDetailsOfRow(row);
 }
 
 void TmainFrm::ShowFilmDetails(int filmId) {
-    const int row = m_model->rowOfFilm(filmId);
-    if (row < 0) {
+    // The current row is the usual one: no search through the list for it.
+    const int current = m_selection->currentIndex().row();
+    showDetailsOfRow(
+        current >= 0 && m_model->filmId(current) == filmId ? current : m_model->rowOfFilm(filmId));
+}
+
+void TmainFrm::showDetailsOfRow(int row) {
+    if (row < 0 || row >= m_model->rowCount()) {
         ClearFilmDetails();
         return;
     }
@@ -866,7 +872,7 @@ int TmainFrm::currentFilmId() const {
 
 void TmainFrm::onCurrentRowChanged(const QModelIndex& current) {
     if (m_scrollFilm && current.isValid() && !m_model->isEmpty())
-        ShowFilmDetails(m_model->filmId(current.row()));
+        showDetailsOfRow(current.row());
 }
 
 void TmainFrm::UpdatePageLabel() {

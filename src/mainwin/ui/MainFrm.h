@@ -125,6 +125,7 @@ private:
     void showAbout();
     void applyFilmCommandAvailability();
     void reopenAtCurrentPage();
+    void showDetailsOfRow(int row);
     void showFilmStatus(const TFilmListStatus& status);
     QAbstractItemView* activeView() const;
 
