@@ -24,6 +24,9 @@ const QList<TCliVerb>& CliVerbs() {
          QStringLiteral(
              "保存 JSON 中的影片（--replace 编号 替换该影片，--cover 图片 附加封面），显示其编号"),
          &RunFilmVerb},
+        {QStringLiteral("page"), QStringLiteral("page 编号 --out 文件.htm"),
+         QStringLiteral("按页面视图的模板生成影片的网页（封面写入网页旁的 Image 文件夹）"),
+         &RunPageVerb},
         {QStringLiteral("parse"), QStringLiteral("parse 类型 文件 [--catalogue 影片库]"),
          QStringLiteral("以 JSON 显示保存的网页或影片服务文档的读取结果（类型: imdb-title, "
                         "imdb-poster, douban-subject, douban-search, douban-imdb-search, "

@@ -11,3 +11,4 @@ int RunFilmVerb(TCliContext& context, const QStringList& args);
 int RunMediaInfoVerb(TCliContext& context, const QStringList& args);
 int RunParseVerb(TCliContext& context, const QStringList& args);
 int RunSearchVerb(TCliContext& context, const QStringList& args);
+int RunPageVerb(TCliContext& context, const QStringList& args);

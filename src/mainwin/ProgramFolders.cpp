@@ -1,6 +1,7 @@
 #include "mainwin/ProgramFolders.h"
 
 #include "db/Backup.h"
+#include "mainwin/FilmPage.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,8 @@ bool PrepareProgramFolders(const QString& appPath) {
     for (const char* folder :
          {"Temp", "Temp/Image", "Template", "Template/Basic", "Template/Basic/Image"})
         made = program.mkpath(QString::fromLatin1(folder)) && made;
+    // A template the user replaced is kept; a missing one comes back.
+    WriteDefaultPageTemplateIfMissing(appPath);
 
     const QDir pictures(program.filePath(QStringLiteral("Template/Basic/Image")));
     const QDir temp(program.filePath(QStringLiteral("Temp/Image")));

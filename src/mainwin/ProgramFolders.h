@@ -4,8 +4,9 @@
 
 // Creates the program's working folders under the program folder when they are
 // missing (the backup folder, "Temp", "Temp/Image", "Template", "Template/Basic",
-// "Template/Basic/Image") and copies the page template's pictures into
-// "Temp/Image", replacing older copies. False when a folder cannot be made.
+// "Template/Basic/Image"), writes the built-in page template when there is none,
+// and copies the page template's pictures into "Temp/Image", replacing older
+// copies. False when a folder cannot be made.
 bool PrepareProgramFolders(const QString& appPath);
 
 // Deletes "Temp" under the program folder with everything in it (at exit).
