@@ -15,6 +15,7 @@
 
 #include <clocale>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -38,10 +39,19 @@ bool IsFirstInstance(TSingleInstance& instance, TUserPrompt& prompt) {
     return false;
 }
 
+// The page view's embedded browser: its engine shares OpenGL contexts with the
+// window, and its process sandbox refuses to start under the superuser.
+void PrepareEmbeddedBrowser() {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     UseUtf8FileNames();
+    PrepareEmbeddedBrowser();
     QApplication app(argc, argv);
     // The program's title is its windows' own captions ("影匣", "影匣 - 登录"): a
     // display name would be appended to each of them by the window system.

@@ -16,8 +16,11 @@
 #include "mainwin/ColumnChoice.h"
 #include "mainwin/CoverCardLayout.h"
 #include "mainwin/CustomTree.h"
+#include "mainwin/FilmDetails.h"
 #include "mainwin/FilmListColumns.h"
 #include "mainwin/FilmListModel.h"
+#include "mainwin/FilmPage.h"
+#include "mainwin/FilmPictures.h"
 #include "mainwin/FilmWebLinks.h"
 #include "mainwin/FilterChoices.h"
 #include "mainwin/GridLayout.h"
@@ -30,14 +33,22 @@
 #include "mainwin/ui/ClassTree.h"
 #include "mainwin/ui/CoverCardDelegate.h"
 #include "mainwin/ui/CoverCardView.h"
+#include "mainwin/ui/FileChooser.h"
 #include "mainwin/ui/FilmDetailsPanel.h"
 #include "mainwin/ui/FilmListView.h"
+#include "mainwin/ui/FilmPageView.h"
 #include "mainwin/ui/MainCommands.h"
 #include "mainwin/ui/MultiSortFrm.h"
+#include "mainwin/ui/PosterStrip.h"
+#include "mainwin/ui/PosterViewFrm.h"
 #include "mainwin/ui/QuickSearchGrid.h"
+#include "mainwin/ui/ScanPosterFrm.h"
 #include "mainwin/ui/SetColListFrm.h"
+#include "mainwin/ui/StoragePanel.h"
+#include "model/PosterStore.h"
 #include "platform/IniFile.h"
 #include "platform/Shell.h"
+#include "platform/Volumes.h"
 #include "widgets/HeaderLayout.h"
 #include "widgets/Ribbon.h"
 
@@ -100,7 +111,8 @@ TmainFrm::TmainFrm(TDataFrm& data, QWidget* parent)
     , m_db(data.IBDB())
     , m_ownPrompt(std::make_unique<TMessageBoxPrompt>())
     , m_prompt(*m_ownPrompt)
-    , m_query(m_db) {
+    , m_query(m_db)
+    , m_chooser(std::make_unique<TFileChooser>()) {
     createWindow();
 }
 
@@ -109,7 +121,8 @@ TmainFrm::TmainFrm(TDataFrm& data, TUserPrompt& prompt, QWidget* parent)
     , m_data(data)
     , m_db(data.IBDB())
     , m_prompt(prompt)
-    , m_query(m_db) {
+    , m_query(m_db)
+    , m_chooser(std::make_unique<TFileChooser>()) {
     createWindow();
 }
 
@@ -187,6 +200,7 @@ void TmainFrm::createWindow() {
     InitCoverView();
     ShowSplashStatus(QStringLiteral("初始化页面视图..."));
     restorePageGridLayout();
+    m_details->restoreColumnWidths(CfgFilePath());
 
     ShowSplashStatus(QStringLiteral("初始化界面按钮..."));
     SynchroniseSortKeys(m_db);
@@ -214,6 +228,7 @@ void TmainFrm::createWindow() {
     if (BrowseOnlyMode())
         m_commands->applyBrowseOnlyMode();
     restoreTreeNodes();
+    m_details->showFirstTabs();
     m_isFormCreate = false;
     if (m_classTabs->currentIndex() == 1)
         onCustomNodeChanged(m_customTree->currentItem());
@@ -326,6 +341,8 @@ QWidget* TmainFrm::buildClassificationPanel() {
     m_classTabs->addTab(m_customTree, QStringLiteral("我的分类"));
     m_classTabs->addTab(m_awardsPanel, QStringLiteral("获奖影片"));
     layout->addWidget(m_classTabs, 1);
+    m_storage = new TStoragePanel(m_classPanel);
+    layout->addWidget(m_storage);
 
     auto* filters = new QWidget(m_classPanel);
     auto* grid = new QGridLayout(filters);
@@ -434,7 +451,15 @@ QWidget* TmainFrm::buildViews() {
     m_listView->setObjectName(QStringLiteral("cxDBTB_Film_List"));
     m_gridLevels->addWidget(m_coverView);
     m_gridLevels->addWidget(m_listView);
-    m_details = new TFilmDetailsPanel(m_detailSplitter);
+    m_details = new TFilmDetailsPanel(m_db, m_prompt, *m_chooser, PosterFolder(AppPath()),
+                                      m_detailSplitter);
+    connect(m_details, &TFilmDetailsPanel::closeRequested, this, &TmainFrm::toggleInfoBar);
+    connect(m_details, &TFilmDetailsPanel::coverChanged, this, &TmainFrm::refreshFilm);
+    connect(m_details, &TFilmDetailsPanel::posterViewerRequested, this,
+            &TmainFrm::ShowPosterViewer);
+    connect(m_details, &TFilmDetailsPanel::changeSaveDirRequested, this, &TmainFrm::changeSaveDir);
+    connect(m_details->posterStrip(), &TPosterStrip::postersAvailable, this,
+            [this](bool any) { m_commands->action(QStringLiteral("Posters"))->setEnabled(any); });
     m_detailSplitter->addWidget(m_gridLevels);
     m_detailSplitter->addWidget(m_details);
     m_detailSplitter->setStretchFactor(0, 1);
@@ -448,12 +473,11 @@ QWidget* TmainFrm::buildViews() {
     m_pageGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_pageGrid->verticalHeader()->hide();
     m_pageGrid->horizontalHeader()->setStretchLastSection(true);
-    m_pagePreview = new QLabel(m_pageSplitter);
-    m_pagePreview->setObjectName(QStringLiteral("web_Page"));
-    m_pagePreview->setAlignment(Qt::AlignCenter);
-    m_pagePreview->setTextFormat(Qt::PlainText);
+    // The browser starts its engine when the page view is first shown: a
+    // start in the card or list view does not wait for it.
+    m_pagePlaceholder = new QWidget(m_pageSplitter);
     m_pageSplitter->addWidget(m_pageGrid);
-    m_pageSplitter->addWidget(m_pagePreview);
+    m_pageSplitter->addWidget(m_pagePlaceholder);
     m_pageSplitter->setStretchFactor(1, 1);
     m_viewSheets->addWidget(m_pageSplitter);
 
@@ -544,6 +568,14 @@ void TmainFrm::connectCommands() {
     on("ToggleClassBar", [this] { toggleClassBar(); });
     on("LoginPassword", [this] { changeLoginPassword(); });
     on("About", [this] { showAbout(); });
+    on("Posters", [this] {
+        // The strip's selected picture when it shows this film's posters.
+        const QList<int> selected = m_details->filmId() == currentFilmId()
+                                        ? m_details->posterStrip()->selectedRows()
+                                        : QList<int>();
+        ShowPosterViewer(currentFilmId(), selected.isEmpty() ? 0 : selected.first());
+    });
+    on("ImportPosters", [this] { importFolderPosters(); });
 
     on("IMDb", [this] { openFilmPage(int(TFilmWebPage::IMDb)); });
     on("IMDbCn", [this] { openFilmPage(int(TFilmWebPage::IMDbCn)); });
@@ -761,6 +793,7 @@ void TmainFrm::closeEvent(QCloseEvent* event) {
     state.sortByID = sort.sortById;
     state.sortBy = sort.orderBy;
     WriteMainWindowState(CfgFilePath(), state);
+    m_details->storeColumnWidths(CfgFilePath());
     m_status = state;
     event->accept();
 }
@@ -855,14 +888,97 @@ void TmainFrm::showDetailsOfRow(int row) {
         ClearFilmDetails();
         return;
     }
-    m_details->showFilm(*m_model, row);
+    const int filmId = m_model->filmId(row);
+    enableWebCommands(row);
+    // The storage panel's query runs first: the detail header's title uses the
+    // copy's version and number. A film without a copy leaves the panel as it was.
+    const std::optional<TCopyStorage> copy = LoadCopyStorage(m_db, filmId);
+    if (copy)
+        m_storage->showCopy(*copy);
     if (m_view == PageView)
-        m_pagePreview->setText(m_model->value(row, QStringLiteral("TITLE")).toString());
+        showFilmPage(filmId);
+    else if (!m_details->isHidden())
+        m_details->loadFilm(filmId, copy);
+}
+
+void TmainFrm::enableWebCommands(int row) {
+    auto has = [&](const char* field) {
+        return !m_model->value(row, QLatin1String(field)).toString().trimmed().isEmpty();
+    };
+    const bool imdb = has("IMDBID");
+    const std::pair<const char*, bool> commands[] = {{"IMDb", imdb},
+                                                     {"IMDbCn", imdb},
+                                                     {"Douban", has("DOUBANID")},
+                                                     {"BoxOfficeMojo", has("BOXOFFICEURL")}};
+    for (const auto& [name, enabled] : commands)
+        m_commands->action(QLatin1String(name))->setEnabled(enabled);
+}
+
+void TmainFrm::ensurePageView() {
+    if (m_pageView)
+        return;
+    m_pageView = new TFilmPageView;
+    connect(m_pageView, &TFilmPageView::pageLoaded, this, [this] {
+        if (m_view == PageView)
+            m_pageView->show();
+    });
+    delete m_pageSplitter->replaceWidget(1, m_pageView);
+    m_pagePlaceholder = nullptr;
+}
+
+void TmainFrm::showFilmPage(int filmId) {
+    ensurePageView();
+    const TFilmPageFile page =
+        WriteFilmPage(m_db, AppPath(), filmId, ReadWebSiteSettings(CfgFilePath()).imdb);
+    m_pageFile = page.path;
+    m_pageView->showPageFile(page.path);
 }
 
 void TmainFrm::ClearFilmDetails() {
     m_details->clear();
-    m_pagePreview->clear();
+    m_storage->clear(m_options.defaultFilmSaveType);
+    m_pageFile.clear();
+    if (m_pageView)
+        m_pageView->clearPage();
+}
+
+void TmainFrm::ShowPosterViewer(int filmId, int index) {
+    if (filmId < 0)
+        return;
+    const QList<TPosterPicture> pictures = ListFilmPosters(m_db, filmId, PosterFolder(AppPath()));
+    if (pictures.isEmpty()) {
+        m_prompt.hint(QStringLiteral("影片未添加海报！"));
+        return;
+    }
+    TPosterViewFrm viewer(pictures, qBound(0, index, int(pictures.size()) - 1), this);
+    viewer.exec();
+}
+
+void TmainFrm::importFolderPosters() {
+    TScanPosterFrm scan(m_db, PosterFolder(AppPath()), m_prompt, this);
+    scan.exec();
+    const int filmId = currentFilmId();
+    if (scan.addedCount() > 0 && filmId >= 0 &&
+        m_details->filmTabs()->currentIndex() == TFilmDetailsPanel::PostersTab)
+        m_details->posterStrip()->load(filmId);
+}
+
+void TmainFrm::changeSaveDir(int filmId) {
+    const std::optional<TMediaFiles> files = LoadMediaFiles(m_db, filmId);
+    if (!files)
+        return;
+    const QString folder = m_chooser->chooseFolder(this, files->saveDir);
+    if (folder.isEmpty())
+        return;
+    if (ChangeCopySaveDir(m_db, files->collectionId, folder, TSystemVolumeTable()))
+        refreshFilm(filmId);
+}
+
+// Re-reads the open page of the list (the film's row changed) and focuses the
+// film again.
+void TmainFrm::refreshFilm(int filmId) {
+    reopenAtCurrentPage();
+    LocateFilm(filmId);
 }
 
 int TmainFrm::currentFilmId() const {

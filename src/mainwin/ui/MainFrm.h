@@ -27,11 +27,14 @@ class TAwardsClassPanel;
 class TCoverCardView;
 class TDataFrm;
 class TDatabase;
+class TFileChooser;
 class TFilmDetailsPanel;
+class TFilmPageView;
 class TFilmListModel;
 class TFilmListView;
 class TMainCommands;
 class TRibbon;
+class TStoragePanel;
 class TUserPrompt;
 
 // The main window: the ribbon, the classification panel, the film list in
@@ -67,6 +70,13 @@ public:
     TFilmListQuery& filmQuery() { return m_query; }
     TFilmListModel& filmModel() { return *m_model; }
     TMainCommands& commands() { return *m_commands; }
+    TFilmDetailsPanel& detailsPanel() { return *m_details; }
+    TStoragePanel& storagePanel() { return *m_storage; }
+    // The page view's browser; null until the page view is first shown.
+    TFilmPageView* pageView() const { return m_pageView; }
+    // The page file the page view shows last.
+    QString pageFile() const { return m_pageFile; }
+    void ShowPosterViewer(int filmId, int index);
     int currentFilmId() const;
     int displayView() const { return m_view; }
     QString statusText(int panel) const;
@@ -126,6 +136,12 @@ private:
     void applyFilmCommandAvailability();
     void reopenAtCurrentPage();
     void showDetailsOfRow(int row);
+    void enableWebCommands(int row);
+    void showFilmPage(int filmId);
+    void ensurePageView();
+    void importFolderPosters();
+    void changeSaveDir(int filmId);
+    void refreshFilm(int filmId);
     void showFilmStatus(const TFilmListStatus& status);
     QAbstractItemView* activeView() const;
 
@@ -167,8 +183,12 @@ private:
     TFilmListView* m_listView = nullptr;
     QSplitter* m_pageSplitter = nullptr;
     QTableView* m_pageGrid = nullptr;
-    QLabel* m_pagePreview = nullptr;
+    QWidget* m_pagePlaceholder = nullptr; // until the browser is first needed
+    TFilmPageView* m_pageView = nullptr;
+    QString m_pageFile;
+    std::unique_ptr<TFileChooser> m_chooser;
     TFilmDetailsPanel* m_details = nullptr;
+    TStoragePanel* m_storage = nullptr;
     QLabel* m_statusPanels[4] = {};
     QString m_filmTriplet[3];
 
