@@ -71,8 +71,8 @@ QWidget* TCopyTabPages::buildMediaSpec(QWidget* parent) {
                         QStringLiteral("声道"), QStringLiteral("码率")},
                        page);
     auto* layout = new QHBoxLayout(page);
-    layout->addLayout(form, 1);
-    layout->addWidget(m_audio, 1);
+    layout->addLayout(form, 2);
+    layout->addWidget(m_audio, 3);
     return page;
 }
 

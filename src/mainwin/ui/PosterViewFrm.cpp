@@ -2,12 +2,14 @@
 
 #include "mainwin/ui/DissolveView.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -44,6 +46,11 @@ TPosterViewFrm::TPosterViewFrm(const QList<TPosterPicture>& posters, int startIn
     , m_posters(posters) {
     setWindowTitle(QStringLiteral(" 海报浏览器"));
     setWindowFlag(Qt::FramelessWindowHint);
+    // The geometry too: without a window manager the full-screen state alone
+    // leaves the window at its own size.
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        setGeometry(screen->geometry());
     setWindowState(Qt::WindowFullScreen);
 
     m_view = new TDissolveView(this);
