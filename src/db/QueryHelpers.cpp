@@ -1,9 +1,12 @@
 #include "db/QueryHelpers.h"
 
 #include "db/DbError.h"
+#include "db/Decimal.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QRegularExpression>
 
 QString CheckedSqlIdentifier(const QString& name) {
@@ -65,4 +68,18 @@ quint64 ExecuteCommitted(TDatabase& database, const QString& sql, const QVariant
     query.close();
     transaction.commit();
     return changed;
+}
+
+QString ValueAsText(const QVariant& value) {
+    if (!value.isValid())
+        return {};
+    if (value.metaType() == QMetaType::fromType<TDecimal>())
+        return value.value<TDecimal>().toString();
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(value.toDouble(), 'g', 15);
+    return value.toString();
 }

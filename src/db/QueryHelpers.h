@@ -33,3 +33,8 @@ QVariant ReadScalar(TDatabase& database, const QString& sql, const QVariantHash&
 // Runs one statement in a transaction of its own, commits it, and gives the
 // number of rows it changed.
 quint64 ExecuteCommitted(TDatabase& database, const QString& sql, const QVariantHash& params = {});
+
+// A column value as a user reads it: NULL empty, decimals with their own number
+// of places ("7.5"), dates "2010-03-07", timestamps "2010-03-07 21:05:00",
+// doubles without trailing noise.
+QString ValueAsText(const QVariant& value);

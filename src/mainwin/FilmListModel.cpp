@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/Decimal.h"
 #include "db/Query.h"
+#include "db/QueryHelpers.h"
 #include "db/Transaction.h"
 #include "model/CoverStore.h"
 
@@ -32,20 +33,6 @@ double NumberOf(const QVariant& value) {
     if (value.metaType() == QMetaType::fromType<TDecimal>())
         return value.value<TDecimal>().toDouble();
     return value.toDouble();
-}
-
-QString PlainText(const QVariant& value) {
-    if (!value.isValid())
-        return {};
-    if (value.metaType() == QMetaType::fromType<TDecimal>())
-        return value.value<TDecimal>().toString();
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    if (value.typeId() == QMetaType::Double)
-        return QString::number(value.toDouble(), 'g', 15);
-    return value.toString();
 }
 
 } // namespace
@@ -216,7 +203,7 @@ QString TFilmListModel::displayText(int column, const QVariant& value) const {
     const auto format = m_formats.constFind(column);
     if (format != m_formats.constEnd() && value.isValid() && IsNumber(value))
         return FormatDisplayNumber(NumberOf(value), *format);
-    return PlainText(value);
+    return ValueAsText(value);
 }
 
 QVariant TFilmListModel::data(const QModelIndex& index, int role) const {

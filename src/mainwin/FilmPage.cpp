@@ -3,6 +3,7 @@
 #include "app/AppGlobals.h"
 #include "db/Decimal.h"
 #include "db/Query.h"
+#include "db/QueryHelpers.h"
 #include "db/Transaction.h"
 #include "mainwin/FilmDetails.h"
 #include "model/CoverStore.h"
@@ -58,22 +59,8 @@ const QStringList CopyColumns{QStringLiteral("Media"),
                               QStringLiteral("Framerate"),
                               QStringLiteral("scantype")};
 
-// A column's value as a user reads it: NULL empty, decimals with their own
-// number of places ("7.5"), dates as "2010-03-07".
-QString ValueText(const QVariant& value) {
-    if (!value.isValid())
-        return {};
-    if (value.metaType() == QMetaType::fromType<TDecimal>())
-        return value.value<TDecimal>().toString();
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return value.toString();
-}
-
 QString ColumnText(const TQuery& query, const QString& column) {
-    return ValueText(query.value(column));
+    return ValueAsText(query.value(column));
 }
 
 // Each line break (CR LF, or a lone CR or LF: plots typed on other systems

@@ -3,6 +3,7 @@
 // effect on the catalogue, and the page the page view renders.
 
 #include "SeededCatalogue.h"
+#include "TestPictures.h"
 
 #include "app/AppGlobals.h"
 #include "app/UserPrompt.h"
@@ -43,18 +44,6 @@ public:
     QString savePicture(QWidget*, const QString&) override { return {}; }
 };
 
-QByteArray Jpeg(int width, int height, QColor colour) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    return BitmapToJpeg(image);
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 constexpr int FilmId = 1;
 constexpr int BareFilmId = 2; // no copy, no IMDb number, box office 0
 
@@ -73,7 +62,7 @@ private:
 
     void saveFilms(TSeededCatalogue& c) {
         c.insert(QStringLiteral("FILM_COVER"),
-                 TSeededCatalogue::Row({{"ID", 5}, {"COVER", Jpeg(60, 90, Qt::red)}}));
+                 TSeededCatalogue::Row({{"ID", 5}, {"COVER", TestJpeg(60, 90, Qt::red)}}));
         c.insert(QStringLiteral("FILM"),
                  TSeededCatalogue::Row({{"ID", FilmId},
                                         {"TITLE", QStringLiteral("Heat <&> \"1995\"")},
@@ -225,9 +214,9 @@ private slots:
         const QString wide = m_folder.filePath(QStringLiteral("wide.jpg"));
         const QString tall = m_folder.filePath(QStringLiteral("tall.jpg"));
         const QString text = m_folder.filePath(QStringLiteral("text.jpg"));
-        WriteFile(wide, Jpeg(320, 200, Qt::blue));
-        WriteFile(tall, Jpeg(100, 150, Qt::green));
-        WriteFile(text, "not a picture");
+        QVERIFY(WriteTestFile(wide, TestJpeg(320, 200, Qt::blue)));
+        QVERIFY(WriteTestFile(tall, TestJpeg(100, 150, Qt::green)));
+        QVERIFY(WriteTestFile(text, "not a picture"));
         m_chooser.pictures = {wide, tall};
         strip->addPictures();
         QCOMPARE(strip->pictureCount(), 2);
@@ -296,8 +285,9 @@ private slots:
     void pageViewRendersTheFilm() {
         QTemporaryDir program;
         const QString app = program.path() + u'/';
-        m_catalogue->insert(QStringLiteral("FILM_COVER"),
-                            TSeededCatalogue::Row({{"ID", 50}, {"COVER", Jpeg(60, 90, Qt::red)}}));
+        m_catalogue->insert(
+            QStringLiteral("FILM_COVER"),
+            TSeededCatalogue::Row({{"ID", 50}, {"COVER", TestJpeg(60, 90, Qt::red)}}));
         m_catalogue->exec(QStringLiteral("update FILM set COVERID = 50 where ID = 1"));
         m_catalogue->close();
         QVERIFY(QFile::copy(m_catalogue->path(), app + QStringLiteral("sample.fdb")));

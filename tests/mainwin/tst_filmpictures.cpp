@@ -3,6 +3,7 @@
 // on real catalogue copies and real folders.
 
 #include "SeededCatalogue.h"
+#include "TestPictures.h"
 
 #include "app/FileOps.h"
 #include "app/UserPrompt.h"
@@ -17,27 +18,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-// A distinct picture for each size.
-QByteArray Jpeg(int width, int height, Qt::GlobalColor color = Qt::red) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-} // namespace
+namespace {} // namespace
 
 class TFilmPicturesTest : public QObject {
     Q_OBJECT
@@ -96,9 +77,9 @@ private slots:
     // --- the poster strip ---------------------------------------------------------
 
     void postersInOrderWithoutMissingFiles() {
-        WriteFile(m_posters + "/wide.jpg", Jpeg(40, 30));
-        WriteFile(m_posters + "/tall.JPG", Jpeg(20, 50));
-        WriteFile(m_posters + "/broken.jpg", "not a picture");
+        QVERIFY(WriteTestFile(m_posters + "/wide.jpg", TestJpeg(40, 30)));
+        QVERIFY(WriteTestFile(m_posters + "/tall.JPG", TestJpeg(20, 50)));
+        QVERIFY(WriteTestFile(m_posters + "/broken.jpg", "not a picture"));
         const QList<QPair<QString, int>> rows{
             {"tall.JPG", 3}, {"missing.jpg", 1}, {"wide.jpg", 2}, {"broken.jpg", 4}};
         int id = 0;
@@ -130,8 +111,8 @@ private slots:
     void clearCoverKeepsDefaultPicture() {
         const QString defaultPicture =
             m_cat->scalar("select count(*) from FILM_COVER where ID = 0");
-        const int coverId = StoreFilmCover(db(), 1, Jpeg(6, 4));
-        QCOMPARE(LoadFilmCover(db(), 1), Jpeg(6, 4));
+        const int coverId = StoreFilmCover(db(), 1, TestJpeg(6, 4));
+        QCOMPARE(LoadFilmCover(db(), 1), TestJpeg(6, 4));
 
         QVERIFY(ClearFilmCover(db(), 1));
         QCOMPARE(m_cat->scalar("select COVERID from FILM where ID = 1"), "0");
@@ -146,8 +127,8 @@ private slots:
     }
 
     void coverFromFile() {
-        WriteFile(dir("cover.jpg"), Jpeg(8, 8, Qt::green));
-        WriteFile(dir("cover.png"), QByteArray());
+        QVERIFY(WriteTestFile(dir("cover.jpg"), TestJpeg(8, 8, Qt::green)));
+        QVERIFY(WriteTestFile(dir("cover.png"), QByteArray()));
         QImage(8, 8, QImage::Format_RGB32).save(dir("cover.png"), "PNG");
 
         QCOMPARE(SetCoverFromFile(db(), 1, dir("cover.png")), TCoverFromFile::NotJpeg);
@@ -155,7 +136,7 @@ private slots:
         QCOMPARE(m_cat->scalar("select COVERID from FILM where ID = 1"), "0");
 
         QCOMPARE(SetCoverFromFile(db(), 1, dir("cover.jpg")), TCoverFromFile::Stored);
-        QCOMPARE(LoadFilmCover(db(), 1), Jpeg(8, 8, Qt::green));
+        QCOMPARE(LoadFilmCover(db(), 1), TestJpeg(8, 8, Qt::green));
         QCOMPARE(SetCoverFromFile(db(), 99, dir("cover.jpg")), TCoverFromFile::Failed);
         QCOMPARE(m_cat->scalar("select count(*) from FILM_COVER where ID <> 0"), "1");
     }
@@ -164,10 +145,10 @@ private slots:
 
     void saveDirImportTakesTopLevelJpgOnly() {
         const QString folder = dir("Film One");
-        WriteFile(folder + "/a.jpg", Jpeg(10, 10));
-        WriteFile(folder + "/B.JPG", Jpeg(11, 10));
-        WriteFile(folder + "/c.png", Jpeg(12, 10));
-        WriteFile(folder + "/sub/d.jpg", Jpeg(13, 10));
+        QVERIFY(WriteTestFile(folder + "/a.jpg", TestJpeg(10, 10)));
+        QVERIFY(WriteTestFile(folder + "/B.JPG", TestJpeg(11, 10)));
+        QVERIFY(WriteTestFile(folder + "/c.png", TestJpeg(12, 10)));
+        QVERIFY(WriteTestFile(folder + "/sub/d.jpg", TestJpeg(13, 10)));
         copy(1, 1, folder);
         TRecordingPrompt prompt;
         int added = -1;
@@ -185,10 +166,10 @@ private slots:
     }
 
     void saveDirImportNeedsPosterFolder() {
-        WriteFile(dir("film/a.jpg"), Jpeg(10, 10));
+        QVERIFY(WriteTestFile(dir("film/a.jpg"), TestJpeg(10, 10)));
         copy(1, 1, dir("film"));
         const QString program = dir("blocked/");
-        WriteFile(program + "Poster", "a file where the folder should be");
+        QVERIFY(WriteTestFile(program + "Poster", "a file where the folder should be"));
         TRecordingPrompt prompt;
         int added = -1;
         QVERIFY(!ImportSaveDirPosters(db(), 1, PosterFolder(program), prompt, &added));
@@ -207,12 +188,12 @@ private slots:
     void scanAllFolders() {
         const QString one = dir("Movies/One");
         const QString two = dir("Movies/Two");
-        WriteFile(one + "/cover.jpg", Jpeg(20, 10));
-        WriteFile(one + "/Stills/a.JPG", Jpeg(21, 10));
-        WriteFile(one + "/Stills/deeper/b.jpg", Jpeg(22, 10));
-        WriteFile(one + "/Stills/notes.txt", "text");
-        WriteFile(two + "/poster.jpg", Jpeg(23, 10));
-        WriteFile(dir("relative/x.jpg"), Jpeg(24, 10));
+        QVERIFY(WriteTestFile(one + "/cover.jpg", TestJpeg(20, 10)));
+        QVERIFY(WriteTestFile(one + "/Stills/a.JPG", TestJpeg(21, 10)));
+        QVERIFY(WriteTestFile(one + "/Stills/deeper/b.jpg", TestJpeg(22, 10)));
+        QVERIFY(WriteTestFile(one + "/Stills/notes.txt", "text"));
+        QVERIFY(WriteTestFile(two + "/poster.jpg", TestJpeg(23, 10)));
+        QVERIFY(WriteTestFile(dir("relative/x.jpg"), TestJpeg(24, 10)));
         copy(1, 1, one);
         copy(2, 2, two);
         copy(3, 2, two);
@@ -251,8 +232,8 @@ private slots:
 
     void scanStopsWhenCancelled() {
         m_cat->exec("delete from FILM where ID > 2"); // only films with a folder
-        WriteFile(dir("One/a.jpg"), Jpeg(30, 10));
-        WriteFile(dir("Two/b.jpg"), Jpeg(31, 10));
+        QVERIFY(WriteTestFile(dir("One/a.jpg"), TestJpeg(30, 10)));
+        QVERIFY(WriteTestFile(dir("Two/b.jpg"), TestJpeg(31, 10)));
         copy(1, 1, dir("One"));
         copy(2, 2, dir("Two"));
         QString firstFolder;

@@ -2,6 +2,7 @@
 // offscreen over a real catalogue.
 
 #include "SeededCatalogue.h"
+#include "TestPictures.h"
 
 #include "app/UserPrompt.h"
 #include "mainwin/ui/ScanPosterFrm.h"
@@ -17,26 +18,7 @@
 #include <QTimer>
 #include <QtTest>
 
-namespace {
-
-QByteArray Jpeg(int width) {
-    QImage image(width, 10, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-} // namespace
+namespace {} // namespace
 
 class TScanPosterFrmTest : public QObject {
     Q_OBJECT
@@ -71,8 +53,8 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         for (int id : {1, 2}) {
             const QString folder = path(QStringLiteral("Movies/%1").arg(id));
-            WriteFile(folder + "/a.jpg", Jpeg(10 * id));
-            WriteFile(folder + "/sub/b.JPG", Jpeg(10 * id + 1));
+            QVERIFY(WriteTestFile(folder + "/a.jpg", TestJpeg(10 * id, 10, Qt::blue)));
+            QVERIFY(WriteTestFile(folder + "/sub/b.JPG", TestJpeg(10 * id + 1, 10, Qt::blue)));
             m_cat->insert("COLLECTION",
                           TSeededCatalogue::Row(
                               {{"ID", id}, {"FILMID", id}, {"SAVEMODE", 1}, {"SAVEDIR", folder}}));
@@ -146,7 +128,7 @@ private slots:
     // (permissions would not stop the root user the tests may run as).
     void posterFolderThatCannotBeMade() {
         const QString program = path("blocked/");
-        WriteFile(program + "Poster", "a file where the folder should be");
+        QVERIFY(WriteTestFile(program + "Poster", "a file where the folder should be"));
         TRecordingPrompt prompt;
         TScanPosterFrm dialog(m_cat->db(), PosterFolder(program), prompt);
         dialog.show();
