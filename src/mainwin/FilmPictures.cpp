@@ -1,6 +1,7 @@
 #include "mainwin/FilmPictures.h"
 
 #include "app/FileOps.h"
+#include "app/UserPrompt.h"
 #include "db/Query.h"
 #include "db/QueryHelpers.h"
 #include "db/Transaction.h"
@@ -192,6 +193,14 @@ TCoverFromFile SetCoverFromFile(TDatabase& database, int filmId, const QString& 
         return TCoverFromFile::NotJpeg;
     return StoreFilmCover(database, filmId, jpeg) > 0 ? TCoverFromFile::Stored
                                                       : TCoverFromFile::Failed;
+}
+
+bool ReplaceCoverFromFile(TDatabase& database, int filmId, const QString& file,
+                          TUserPrompt& prompt) {
+    const TCoverFromFile result = SetCoverFromFile(database, filmId, file);
+    if (result == TCoverFromFile::NotJpeg)
+        prompt.error(QStringLiteral("不支持的图片格式！"));
+    return result == TCoverFromFile::Stored;
 }
 
 QString FilmSaveDir(TDatabase& database, int filmId) {

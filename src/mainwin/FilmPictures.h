@@ -40,6 +40,10 @@ bool ClearFilmCover(TDatabase& database, int filmId);
 // a JPEG ("不支持的图片格式！"); Failed when the film does not exist.
 enum class TCoverFromFile { Stored, NotJpeg, Failed };
 TCoverFromFile SetCoverFromFile(TDatabase& database, int filmId, const QString& file);
+// The same for the commands: a picture that is not a JPEG is refused with
+// "不支持的图片格式！". True when the cover was replaced.
+bool ReplaceCoverFromFile(TDatabase& database, int filmId, const QString& file,
+                          TUserPrompt& prompt);
 
 // The film's copy folder (SAVEDIR of its first copy); empty when none.
 QString FilmSaveDir(TDatabase& database, int filmId);

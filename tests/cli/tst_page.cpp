@@ -3,6 +3,7 @@
 
 #include "CliRunner.h"
 #include "SeededCatalogue.h"
+#include "TestFiles.h"
 
 #include "mainwin/FilmPage.h"
 #include "model/CoverStore.h"
@@ -12,22 +13,6 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-} // namespace
 
 class TestPageCli : public QObject {
     Q_OBJECT
@@ -56,10 +41,11 @@ private Q_SLOTS:
                                                      {"PLOT", "一行\n两行"},
                                                      {"COVERID", 5}}));
         m_cat->close(); // the command-line program attaches by itself
-        WriteBytes(m_home.filePath("vovo.cfg"), "[WebSites]\r\nIMDb=http://imdb.test\r\n");
-        WriteBytes(m_home.filePath("Template/Basic/Index.htm"),
-                   "<html><body><img src=\"Image/poster.jpg\"/><!--###Title###-->"
-                   " <!--###IMDBLink###--> <!--###plot###--></body></html>");
+        QVERIFY(
+            WriteTestFile(m_home.filePath("vovo.cfg"), "[WebSites]\r\nIMDb=http://imdb.test\r\n"));
+        QVERIFY(WriteTestFile(m_home.filePath("Template/Basic/Index.htm"),
+                              "<html><body><img src=\"Image/poster.jpg\"/><!--###Title###-->"
+                              " <!--###IMDBLink###--> <!--###plot###--></body></html>"));
     }
 
     void writesThePageViewsPageAndCover() {
@@ -70,10 +56,10 @@ private Q_SLOTS:
         auto db = TDatabase::open(m_cat->path(), TSeededCatalogue::params());
         const TFilmPageFile shown =
             WriteFilmPage(*db, m_home.path() + u'/', 7, QStringLiteral("http://imdb.test"));
-        QCOMPARE(ReadBytes(out), ReadBytes(shown.path));
-        QVERIFY(ReadBytes(out).contains("http://imdb.test/title/tt0106332"));
-        QCOMPARE(ReadBytes(m_out.filePath("Image/7.jpg")),
-                 ReadBytes(m_home.filePath("Temp/Image/7.jpg")));
+        QCOMPARE(ReadTestFile(out), ReadTestFile(shown.path));
+        QVERIFY(ReadTestFile(out).contains("http://imdb.test/title/tt0106332"));
+        QCOMPARE(ReadTestFile(m_out.filePath("Image/7.jpg")),
+                 ReadTestFile(m_home.filePath("Temp/Image/7.jpg")));
         QVERIFY(QFile::exists(m_out.filePath("Image/7.jpg")));
     }
 

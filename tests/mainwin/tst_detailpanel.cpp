@@ -3,7 +3,7 @@
 // effect on the catalogue, and the page the page view renders.
 
 #include "SeededCatalogue.h"
-#include "TestPictures.h"
+#include "TestFiles.h"
 
 #include "app/AppGlobals.h"
 #include "app/UserPrompt.h"

@@ -2,6 +2,7 @@
 // real catalogue, written with its cover under the program folder's "Temp".
 
 #include "SeededCatalogue.h"
+#include "TestFiles.h"
 
 #include "mainwin/FilmPage.h"
 #include "mainwin/ProgramFolders.h"
@@ -17,18 +18,6 @@
 namespace {
 
 const QString ImdbSite = QStringLiteral("http://imdb.test");
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QByteArray SmallJpeg() {
     QImage image(8, 8, QImage::Format_RGB32);
@@ -234,11 +223,11 @@ private Q_SLOTS:
     }
     void templateWithoutPlaceholdersIsCopiedUnchanged() {
         QFETCH(QByteArray, bytes);
-        WriteBytes(m_home->filePath("Template/Basic/Index.htm"), bytes);
+        QVERIFY(WriteTestFile(m_home->filePath("Template/Basic/Index.htm"), bytes));
         const TFilmPageFile page = WriteFilmPage(m_cat->db(), home(), 201, ImdbSite);
         QVERIFY(page.regenerated);
         QCOMPARE(page.path, tempFile("201.htm"));
-        QCOMPARE(ReadBytes(page.path), bytes);
+        QCOMPARE(ReadTestFile(page.path), bytes);
     }
 
     void olderGbkTemplateIsReadAndDeclaresUtf8() {
@@ -246,11 +235,12 @@ private Q_SLOTS:
         const QString page = "<html><head><META http-equiv=\"Content-Type\" "
                              "content=\"text/html; charset=gb2312\" /></head>"
                              "<body>中文名：<!--###Title_cn###--></body></html>";
-        WriteBytes(m_home->filePath("Template/Basic/Index.htm"), WideToCodePage(page, 936));
+        QVERIFY(
+            WriteTestFile(m_home->filePath("Template/Basic/Index.htm"), WideToCodePage(page, 936)));
         WriteFilmPage(m_cat->db(), home(), 202, ImdbSite);
         QString expected = page;
         expected.replace("gb2312", "utf-8").replace("<!--###Title_cn###-->", "霸王别姬");
-        QCOMPARE(QString::fromUtf8(ReadBytes(tempFile("202.htm"))), expected);
+        QCOMPARE(QString::fromUtf8(ReadTestFile(tempFile("202.htm"))), expected);
     }
 
     void coverIsWrittenBesideThePage() {
@@ -258,43 +248,43 @@ private Q_SLOTS:
         // COVERID names no row: the page comes without a picture, and one left
         // from before is not shown as this film's cover.
         film(302, {{"TITLE", "封面丢失"}, {"COVERID", 999}});
-        WriteBytes(tempFile("Image/302.jpg"), SmallJpeg());
+        QVERIFY(WriteTestFile(tempFile("Image/302.jpg"), SmallJpeg()));
 
         const TFilmPageFile withCover = WriteFilmPage(m_cat->db(), home(), 301, ImdbSite);
-        QCOMPARE(ReadBytes(tempFile("Image/301.jpg")), m_cover);
-        const QString page = QString::fromUtf8(ReadBytes(withCover.path));
+        QCOMPARE(ReadTestFile(tempFile("Image/301.jpg")), m_cover);
+        const QString page = QString::fromUtf8(ReadTestFile(withCover.path));
         QVERIFY(page.contains("src=\"Image/301.jpg\""));
         QVERIFY2(!page.contains("<!--###"), "the built-in template uses unknown placeholders");
         QVERIFY(page.contains("有封面（）"));
 
         const TFilmPageFile without = WriteFilmPage(m_cat->db(), home(), 302, ImdbSite);
         QVERIFY(without.regenerated);
-        QVERIFY(QString::fromUtf8(ReadBytes(without.path)).contains("封面丢失"));
+        QVERIFY(QString::fromUtf8(ReadTestFile(without.path)).contains("封面丢失"));
         QVERIFY(!QFile::exists(tempFile("Image/302.jpg")));
     }
 
     void lockedPageIsNotRegenerated() {
         film(401, {{"TITLE", "锁定"}});
-        WriteBytes(tempFile("401.htm"), "old page");
+        QVERIFY(WriteTestFile(tempFile("401.htm"), "old page"));
         QVERIFY(WriteFilmPage(m_cat->db(), home(), 401, ImdbSite).regenerated);
-        QVERIFY(QString::fromUtf8(ReadBytes(tempFile("401.htm"))).contains("锁定"));
+        QVERIFY(QString::fromUtf8(ReadTestFile(tempFile("401.htm"))).contains("锁定"));
 
         // A name that cannot be deleted stands for a page held open elsewhere.
         QVERIFY(QFile::remove(tempFile("401.htm")));
-        WriteBytes(tempFile("401.htm/held"), "x");
+        QVERIFY(WriteTestFile(tempFile("401.htm/held"), "x"));
         const TFilmPageFile page = WriteFilmPage(m_cat->db(), home(), 401, ImdbSite);
         QVERIFY(!page.regenerated);
         QVERIFY(QFileInfo(page.path).isDir());
-        QCOMPARE(ReadBytes(tempFile("401.htm/held")), QByteArray("x"));
+        QCOMPARE(ReadTestFile(tempFile("401.htm/held")), QByteArray("x"));
     }
 
     void builtInTemplateIsWrittenOnlyWhenMissing() {
         const QString path = m_home->filePath("Template/Basic/Index.htm");
         QVERIFY(PrepareProgramFolders(home()));
-        QCOMPARE(ReadBytes(path), DefaultPageTemplate().toUtf8());
-        WriteBytes(path, "my own");
+        QCOMPARE(ReadTestFile(path), DefaultPageTemplate().toUtf8());
+        QVERIFY(WriteTestFile(path, "my own"));
         QVERIFY(PrepareProgramFolders(home()));
-        QCOMPARE(ReadBytes(path), QByteArray("my own"));
+        QCOMPARE(ReadTestFile(path), QByteArray("my own"));
     }
 };
 

@@ -3,7 +3,7 @@
 // on real catalogue copies and real folders.
 
 #include "SeededCatalogue.h"
-#include "TestPictures.h"
+#include "TestFiles.h"
 
 #include "app/FileOps.h"
 #include "app/UserPrompt.h"

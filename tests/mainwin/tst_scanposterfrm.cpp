@@ -2,7 +2,7 @@
 // offscreen over a real catalogue.
 
 #include "SeededCatalogue.h"
-#include "TestPictures.h"
+#include "TestFiles.h"
 
 #include "app/UserPrompt.h"
 #include "mainwin/ui/ScanPosterFrm.h"

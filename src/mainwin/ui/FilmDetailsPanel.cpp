@@ -416,15 +416,8 @@ void TFilmDetailsPanel::chooseCoverFile() {
     const QString file = m_chooser.openPicture(this, FilmSaveDir(m_db, m_filmId));
     if (file.isEmpty())
         return;
-    switch (SetCoverFromFile(m_db, m_filmId, file)) {
-    case TCoverFromFile::Stored:
+    if (ReplaceCoverFromFile(m_db, m_filmId, file, m_prompt)) {
         loadHeader(LoadCopyStorage(m_db, m_filmId));
         emit coverChanged(m_filmId);
-        break;
-    case TCoverFromFile::NotJpeg:
-        m_prompt.error(QStringLiteral("不支持的图片格式！"));
-        break;
-    case TCoverFromFile::Failed:
-        break;
     }
 }

@@ -192,16 +192,8 @@ void TPosterStrip::setSelectedAsCover() {
         m_prompt.hint(QStringLiteral("只能选择一张海报剧照设为封面图片！"));
         return;
     }
-    switch (SetCoverFromFile(m_db, m_filmId, m_pictures.at(rows.first()).path)) {
-    case TCoverFromFile::Stored:
+    if (ReplaceCoverFromFile(m_db, m_filmId, m_pictures.at(rows.first()).path, m_prompt))
         emit coverChanged(m_filmId);
-        break;
-    case TCoverFromFile::NotJpeg:
-        m_prompt.error(QStringLiteral("不支持的图片格式！"));
-        break;
-    case TCoverFromFile::Failed:
-        break;
-    }
 }
 
 void TPosterStrip::exportPictures() {

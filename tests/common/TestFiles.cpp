@@ -1,4 +1,4 @@
-#include "TestPictures.h"
+#include "TestFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -20,4 +20,9 @@ bool WriteTestFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadTestFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
