@@ -217,8 +217,9 @@ void TFilmDetailsPanel::updateNarrowLayout() {
     const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
     const int beside = width() - margins.left() - margins.right() - m_coverColumn->width();
     const bool narrow = beside * CopyPanelPercent / 100 < NarrowCopyPanelWidth;
-    if (narrow == m_narrow && m_copyPanel->isVisibleTo(this) == !narrow)
+    if (m_layoutApplied && narrow == m_narrow)
         return;
+    m_layoutApplied = true;
     m_narrow = narrow;
     // Read before the tabs change: hiding the current tab moves the selection.
     const bool onCopyTab = m_filmTabs->currentIndex() >= FilmTabCount;

@@ -93,6 +93,7 @@ private:
     TFileChooser& m_chooser;
     int m_filmId = -1;
     bool m_narrow = false;
+    bool m_layoutApplied = false; // the first layout always places the copy tabs
     QString m_coverTitle;
 
     QLabel* m_title = nullptr;
