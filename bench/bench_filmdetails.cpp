@@ -51,7 +51,7 @@ void BM_DetailLoads(benchmark::State& state) {
         const std::optional<TCopyStorage> copy = LoadCopyStorage(Catalogue(), filmId);
         benchmark::DoNotOptimize(LoadDetailHeader(Catalogue(), filmId, copy));
         benchmark::DoNotOptimize(LoadFilmBasicInfo(Catalogue(), filmId));
-        benchmark::DoNotOptimize(LoadMediaSpec(Catalogue(), filmId));
+        benchmark::DoNotOptimize(LoadMediaData(Catalogue(), filmId));
     }
 }
 BENCHMARK(BM_DetailLoads)->Unit(benchmark::kMillisecond);

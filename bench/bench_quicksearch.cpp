@@ -1,6 +1,6 @@
 // The quick search of the film page on a catalogue of 50,000 synthetic films:
 // one keystroke's search (a title, pinyin initials, a person) through the
-// search functions, beside the specified statements run directly through the
+// search functions, beside the plain statements run directly through the
 // Firebird layer with the same pattern bound (the engine's floor).
 //
 // YINGXIA_SYNTHETIC_CATALOGUE=FILE uses a copy of an existing synthetic

@@ -320,7 +320,7 @@ QList<TFilmAwardRow> LoadFilmAwards(TDatabase& database, int filmId) {
     return rows;
 }
 
-std::optional<TMediaSpec> LoadMediaSpec(TDatabase& database, int filmId) {
+std::optional<TMediaData> LoadMediaData(TDatabase& database, int filmId) {
     TTransaction transaction(database, TTransaction::Access::ReadOnly);
     const std::optional<int> copyId = FirstCopyId(transaction, filmId);
     if (!copyId)
@@ -332,25 +332,25 @@ std::optional<TMediaSpec> LoadMediaSpec(TDatabase& database, int filmId) {
                {{QStringLiteral("COLLID"), *copyId}});
     if (!query.next())
         return std::nullopt;
-    TMediaSpec spec;
-    spec.mediaFile = Text(query, QStringLiteral("MEDIAINFOFILENAME"));
-    spec.format = Text(query, QStringLiteral("FORMAT"));
-    spec.overallBitRate = Text(query, QStringLiteral("OVERALLBITRATE"));
-    spec.overallBitRateMax = Text(query, QStringLiteral("OVERALLBITRATE_MAX"));
-    spec.dpi = Text(query, QStringLiteral("DPI"));
-    spec.frameRate = Text(query, QStringLiteral("FRAMERATE"));
-    spec.videoCodec = Text(query, QStringLiteral("VIDEOCODE"));
-    spec.aspectRatio = Text(query, QStringLiteral("ASPECTRATIO"));
-    spec.scanType = Text(query, QStringLiteral("SCANTYPE"));
+    TMediaData technical;
+    technical.mediaFile = Text(query, QStringLiteral("MEDIAINFOFILENAME"));
+    technical.format = Text(query, QStringLiteral("FORMAT"));
+    technical.overallBitRate = Text(query, QStringLiteral("OVERALLBITRATE"));
+    technical.overallBitRateMax = Text(query, QStringLiteral("OVERALLBITRATE_MAX"));
+    technical.dpi = Text(query, QStringLiteral("DPI"));
+    technical.frameRate = Text(query, QStringLiteral("FRAMERATE"));
+    technical.videoCodec = Text(query, QStringLiteral("VIDEOCODE"));
+    technical.aspectRatio = Text(query, QStringLiteral("ASPECTRATIO"));
+    technical.scanType = Text(query, QStringLiteral("SCANTYPE"));
     query.open(QStringLiteral("select LANGUAGE, FORMAT, CHANNEL, BITRATE from COLLECTION_AUDIO"
                               " where COLLID = :COLLID order by SUBID, ID"),
                {{QStringLiteral("COLLID"), *copyId}});
     while (query.next())
-        spec.audio.append(
-            {static_cast<int>(spec.audio.size()) + 1, Text(query, QStringLiteral("LANGUAGE")),
+        technical.audio.append(
+            {static_cast<int>(technical.audio.size()) + 1, Text(query, QStringLiteral("LANGUAGE")),
              Text(query, QStringLiteral("FORMAT")), Text(query, QStringLiteral("CHANNEL")),
              Text(query, QStringLiteral("BITRATE"))});
-    return spec;
+    return technical;
 }
 
 std::optional<TMediaFiles> LoadMediaFiles(TDatabase& database, int filmId) {

@@ -142,7 +142,7 @@ struct TAudioTrack {
     QString bitRate;
 };
 
-struct TMediaSpec {
+struct TMediaData {
     QString mediaFile; // MEDIAINFOFILENAME
     QString format;
     QString overallBitRate;
@@ -154,7 +154,7 @@ struct TMediaSpec {
     QString scanType;
     QList<TAudioTrack> audio;
 };
-std::optional<TMediaSpec> LoadMediaSpec(TDatabase& database, int filmId);
+std::optional<TMediaData> LoadMediaData(TDatabase& database, int filmId);
 
 struct TMediaFile {
     QString fileName;

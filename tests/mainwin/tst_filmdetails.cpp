@@ -270,20 +270,20 @@ private slots:
     }
 
     void fullySavedFilmCopyTabs() {
-        const std::optional<TMediaSpec> spec = LoadMediaSpec(m_cat->db(), FullFilm);
-        QVERIFY(spec);
-        QCOMPARE((QStringList{spec->mediaFile, spec->format, spec->overallBitRate,
-                              spec->overallBitRateMax, spec->dpi, spec->frameRate, spec->videoCodec,
-                              spec->aspectRatio, spec->scanType}),
+        const std::optional<TMediaData> technical = LoadMediaData(m_cat->db(), FullFilm);
+        QVERIFY(technical);
+        QCOMPARE((QStringList{technical->mediaFile, technical->format, technical->overallBitRate,
+                              technical->overallBitRateMax, technical->dpi, technical->frameRate,
+                              technical->videoCodec, technical->aspectRatio, technical->scanType}),
                  (QStringList{"Shawshank.mkv", "Matroska", "10.5 Mbps", "30 Mbps", "1920x1080",
                               "23.976 fps", "AVC", "16:9", "Progressive"}));
-        QCOMPARE(spec->audio.size(), 2);
-        QCOMPARE(spec->audio[0].number, 1);
-        QCOMPARE(spec->audio[0].language, QStringLiteral("英语"));
-        QCOMPARE(spec->audio[0].bitRate, QStringLiteral("1509 Kbps"));
-        QCOMPARE(spec->audio[1].number, 2);
-        QCOMPARE(spec->audio[1].format, QStringLiteral("AC3"));
-        QCOMPARE(spec->audio[1].channel, QStringLiteral("2"));
+        QCOMPARE(technical->audio.size(), 2);
+        QCOMPARE(technical->audio[0].number, 1);
+        QCOMPARE(technical->audio[0].language, QStringLiteral("英语"));
+        QCOMPARE(technical->audio[0].bitRate, QStringLiteral("1509 Kbps"));
+        QCOMPARE(technical->audio[1].number, 2);
+        QCOMPARE(technical->audio[1].format, QStringLiteral("AC3"));
+        QCOMPARE(technical->audio[1].channel, QStringLiteral("2"));
 
         const std::optional<TMediaFiles> media = LoadMediaFiles(m_cat->db(), FullFilm);
         QVERIFY(media);
@@ -387,7 +387,7 @@ private slots:
         QVERIFY(LoadWatchRecords(m_cat->db(), TwoCopyFilm).isEmpty());
 
         QVERIFY(!LoadCopyStorage(m_cat->db(), NoCopyFilm));
-        QVERIFY(!LoadMediaSpec(m_cat->db(), NoCopyFilm));
+        QVERIFY(!LoadMediaData(m_cat->db(), NoCopyFilm));
         QVERIFY(!LoadMediaFiles(m_cat->db(), NoCopyFilm));
         QVERIFY(LoadWatchRecords(m_cat->db(), NoCopyFilm).isEmpty());
         QVERIFY(LoadCopyNotes(m_cat->db(), NoCopyFilm).isEmpty());

@@ -15,9 +15,9 @@
 #include <QVBoxLayout>
 
 namespace {
-const char* const SpecCaptions[] = {"媒体文件：", "封装格式：", "平均码率：",
-                                    "最大码率：", "分辨率：",   "帧率：",
-                                    "视频编码：", "画面比例：", "扫描方式："};
+const char* const MediaCaptions[] = {"媒体文件：", "封装格式：", "平均码率：",
+                                     "最大码率：", "分辨率：",   "帧率：",
+                                     "视频编码：", "画面比例：", "扫描方式："};
 
 QTreeWidget* MakeList(const QString& name, const QStringList& headers, QWidget* parent) {
     auto* list = new QTreeWidget(parent);
@@ -40,7 +40,7 @@ QLabel* MakeValue(QWidget* parent) {
 TCopyTabPages::TCopyTabPages(const QString& suffix, QWidget* parent)
     : QObject(parent)
     , m_suffix(suffix) {
-    m_pages[MediaSpec] = buildMediaSpec(parent);
+    m_pages[MediaData] = buildMediaData(parent);
     m_pages[MediaFiles] = buildMediaFiles(parent);
     m_pages[WatchRecords] = buildWatchRecords(parent);
     m_nfo = buildText(QStringLiteral("mem_Nfo"), parent);
@@ -56,15 +56,15 @@ QString TCopyTabPages::caption(int page) {
     return page >= 0 && page < PageCount ? QString::fromUtf8(captions[page]) : QString();
 }
 
-QWidget* TCopyTabPages::buildMediaSpec(QWidget* parent) {
+QWidget* TCopyTabPages::buildMediaData(QWidget* parent) {
     auto* page = new QWidget(parent);
-    page->setObjectName(QStringLiteral("tab_MediaSpec") + m_suffix);
+    page->setObjectName(QStringLiteral("tab_MediaData") + m_suffix);
     auto* form = new QFormLayout;
     form->setContentsMargins(0, 0, 0, 0);
     form->setVerticalSpacing(2);
-    for (const char* caption : SpecCaptions) {
-        m_specValues << MakeValue(page);
-        form->addRow(QString::fromUtf8(caption), m_specValues.last());
+    for (const char* caption : MediaCaptions) {
+        m_mediaValues << MakeValue(page);
+        form->addRow(QString::fromUtf8(caption), m_mediaValues.last());
     }
     m_audio = MakeList(QStringLiteral("lst_Coll%1_AudioList").arg(m_suffix),
                        {QStringLiteral("音轨"), QStringLiteral("语言"), QStringLiteral("格式"),
@@ -125,8 +125,8 @@ QPlainTextEdit* TCopyTabPages::buildText(const QString& name, QWidget* parent) {
 
 void TCopyTabPages::load(int page, TDatabase& database, int filmId) {
     switch (page) {
-    case MediaSpec:
-        loadMediaSpec(database, filmId);
+    case MediaData:
+        loadMediaData(database, filmId);
         break;
     case MediaFiles:
         loadMediaFiles(database, filmId);
@@ -145,19 +145,20 @@ void TCopyTabPages::load(int page, TDatabase& database, int filmId) {
     }
 }
 
-void TCopyTabPages::loadMediaSpec(TDatabase& database, int filmId) {
-    for (QLabel* value : std::as_const(m_specValues))
+void TCopyTabPages::loadMediaData(TDatabase& database, int filmId) {
+    for (QLabel* value : std::as_const(m_mediaValues))
         value->clear();
     m_audio->clear();
-    const std::optional<TMediaSpec> spec = LoadMediaSpec(database, filmId);
-    if (!spec)
+    const std::optional<TMediaData> technical = LoadMediaData(database, filmId);
+    if (!technical)
         return;
-    const QString values[] = {spec->mediaFile,         spec->format,      spec->overallBitRate,
-                              spec->overallBitRateMax, spec->dpi,         spec->frameRate,
-                              spec->videoCodec,        spec->aspectRatio, spec->scanType};
-    for (int i = 0; i < m_specValues.size(); ++i)
-        m_specValues[i]->setText(values[i]);
-    for (const TAudioTrack& track : spec->audio)
+    const QString values[] = {
+        technical->mediaFile,         technical->format,      technical->overallBitRate,
+        technical->overallBitRateMax, technical->dpi,         technical->frameRate,
+        technical->videoCodec,        technical->aspectRatio, technical->scanType};
+    for (int i = 0; i < m_mediaValues.size(); ++i)
+        m_mediaValues[i]->setText(values[i]);
+    for (const TAudioTrack& track : technical->audio)
         new QTreeWidgetItem(m_audio, {QString::number(track.number), track.language, track.format,
                                       track.channel, track.bitRate});
 }
@@ -187,7 +188,7 @@ void TCopyTabPages::loadWatchRecords(TDatabase& database, int filmId) {
 }
 
 void TCopyTabPages::clear() {
-    for (QLabel* value : std::as_const(m_specValues))
+    for (QLabel* value : std::as_const(m_mediaValues))
         value->clear();
     m_audio->clear();
     m_saveDir->clear();

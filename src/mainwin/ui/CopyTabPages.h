@@ -17,7 +17,7 @@ class TCopyTabPages : public QObject {
     Q_OBJECT
 
 public:
-    enum Page { MediaSpec, MediaFiles, WatchRecords, Nfo, Notes, PageCount };
+    enum Page { MediaData, MediaFiles, WatchRecords, Nfo, Notes, PageCount };
 
     // The suffix tells the two sets' object names apart ("1", "2").
     TCopyTabPages(const QString& suffix, QWidget* parent);
@@ -35,17 +35,17 @@ signals:
     void changeSaveDirRequested();
 
 private:
-    QWidget* buildMediaSpec(QWidget* parent);
+    QWidget* buildMediaData(QWidget* parent);
     QWidget* buildMediaFiles(QWidget* parent);
     QWidget* buildWatchRecords(QWidget* parent);
     QPlainTextEdit* buildText(const QString& name, QWidget* parent);
-    void loadMediaSpec(TDatabase& database, int filmId);
+    void loadMediaData(TDatabase& database, int filmId);
     void loadMediaFiles(TDatabase& database, int filmId);
     void loadWatchRecords(TDatabase& database, int filmId);
 
     QString m_suffix;
     QWidget* m_pages[PageCount] = {};
-    QList<QLabel*> m_specValues;
+    QList<QLabel*> m_mediaValues;
     QTreeWidget* m_audio = nullptr;
     QLabel* m_saveDir = nullptr;
     QTreeWidget* m_files = nullptr;

@@ -243,7 +243,7 @@ bool TFilmDetailsPanel::eventFilter(QObject* watched, QEvent* event) {
 
 void TFilmDetailsPanel::showFirstTabs() {
     m_filmTabs->setCurrentIndex(BasicTab);
-    m_copyTabs->setCurrentIndex(TCopyTabPages::MediaSpec);
+    m_copyTabs->setCurrentIndex(TCopyTabPages::MediaData);
 }
 
 void TFilmDetailsPanel::loadFilm(int filmId, const std::optional<TCopyStorage>& copy) {
