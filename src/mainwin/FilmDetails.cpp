@@ -105,7 +105,8 @@ QString LabelText(const QString& label, const QString& value) {
     return value.isEmpty() ? QString() : label + value;
 }
 
-QList<TFilmPerson> LoadPeople(TDatabase& database, int filmId, const QString& linkTable) {
+QList<TFilmPerson> LoadPeople(TDatabase& database, int filmId, const QString& linkTable,
+                              TPersonPhotos photos) {
     TTransaction transaction(database, TTransaction::Access::ReadOnly);
     TQuery query(transaction);
     query.open(QStringLiteral("select b.ID, b.NAME, b.ENGLISHNAME, b.PHOTO, b.IMDBID"
@@ -118,7 +119,7 @@ QList<TFilmPerson> LoadPeople(TDatabase& database, int filmId, const QString& li
         people.append(
             {query.value(QStringLiteral("ID")).toInt(), Text(query, QStringLiteral("NAME")),
              Text(query, QStringLiteral("ENGLISHNAME")), Text(query, QStringLiteral("IMDBID")),
-             query.bytes(QStringLiteral("PHOTO"))});
+             photos == TPersonPhotos::Read ? query.bytes(QStringLiteral("PHOTO")) : QByteArray()});
     return people;
 }
 
@@ -274,12 +275,12 @@ std::optional<TFilmBasicInfo> LoadFilmBasicInfo(TDatabase& database, int filmId)
     return info;
 }
 
-QList<TFilmPerson> LoadFilmDirectors(TDatabase& database, int filmId) {
-    return LoadPeople(database, filmId, QStringLiteral("FILM_DIRECTOR"));
+QList<TFilmPerson> LoadFilmDirectors(TDatabase& database, int filmId, TPersonPhotos photos) {
+    return LoadPeople(database, filmId, QStringLiteral("FILM_DIRECTOR"), photos);
 }
 
-QList<TFilmPerson> LoadFilmActors(TDatabase& database, int filmId) {
-    return LoadPeople(database, filmId, QStringLiteral("FILM_PERSONATOR"));
+QList<TFilmPerson> LoadFilmActors(TDatabase& database, int filmId, TPersonPhotos photos) {
+    return LoadPeople(database, filmId, QStringLiteral("FILM_PERSONATOR"), photos);
 }
 
 QString LoadFilmPlot(TDatabase& database, int filmId) {

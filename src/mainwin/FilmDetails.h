@@ -112,9 +112,13 @@ struct TFilmPerson {
     QString imdbId;
     QByteArray photo; // JPEG bytes, may be empty
 };
-// Directors and actors in their order (SUBID).
-QList<TFilmPerson> LoadFilmDirectors(TDatabase& database, int filmId);
-QList<TFilmPerson> LoadFilmActors(TDatabase& database, int filmId);
+// Directors and actors in their order (SUBID). Photos are read only when asked
+// for (the film page needs names and numbers alone).
+enum class TPersonPhotos { Read, Skip };
+QList<TFilmPerson> LoadFilmDirectors(TDatabase& database, int filmId,
+                                     TPersonPhotos photos = TPersonPhotos::Read);
+QList<TFilmPerson> LoadFilmActors(TDatabase& database, int filmId,
+                                  TPersonPhotos photos = TPersonPhotos::Read);
 
 QString LoadFilmPlot(TDatabase& database, int filmId);
 

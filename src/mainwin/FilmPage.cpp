@@ -153,9 +153,9 @@ TPageValues FilmPageValues(TDatabase& database, int filmId, const QString& imdbS
         AddCopyValues(transaction, filmId, values);
     }
     values.insert(QStringLiteral("FILM_DIRECTOR"),
-                  PeopleLinks(LoadFilmDirectors(database, filmId), imdbSite));
+                  PeopleLinks(LoadFilmDirectors(database, filmId, TPersonPhotos::Skip), imdbSite));
     values.insert(QStringLiteral("Film_Actors"),
-                  PeopleLinks(LoadFilmActors(database, filmId), imdbSite));
+                  PeopleLinks(LoadFilmActors(database, filmId, TPersonPhotos::Skip), imdbSite));
     return values;
 }
 

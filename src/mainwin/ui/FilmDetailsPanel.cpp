@@ -406,8 +406,7 @@ void TFilmDetailsPanel::saveCoverAs() {
                                                        QDir::toNativeSeparators(path) +
                                                        QStringLiteral(" 已经存在，是否覆盖？")))
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(cover) != cover.size())
+    if (!SaveBlobPicture(path, cover))
         m_prompt.error(QStringLiteral("无法保存文件：") + QDir::toNativeSeparators(path));
 }
 

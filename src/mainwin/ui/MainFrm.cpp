@@ -825,13 +825,15 @@ void TmainFrm::showFilmStatus(const TFilmListStatus& status) {
     SetStatusPanels(0);
 }
 
-void TmainFrm::reopenAtCurrentPage() {
+void TmainFrm::reopenAtCurrentPage(int focusFilmId) {
     TWaitCursor wait;
     m_scrollFilm = false;
     UpdatePageLabel();
     m_model->open(m_query.selectSql(), m_query.parameters());
     applyFilmCommandAvailability();
-    if (!m_model->isEmpty()) {
+    if (focusFilmId >= 0) {
+        LocateFilm(focusFilmId); // loads that film's details, and only those
+    } else if (!m_model->isEmpty()) {
         m_selection->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::ClearAndSelect |
                                                                QItemSelectionModel::Rows);
         showDetailsOfRow(0);
@@ -856,8 +858,7 @@ void TmainFrm::ShowAllAndLocateFilm(int filmId) {
     m_fillingFilters = false;
     m_query.setFilters({}, {});
     showFilmStatus(m_query.openAllAtFilm(filmId));
-    reopenAtCurrentPage();
-    LocateFilm(filmId);
+    reopenAtCurrentPage(filmId);
 }
 
 void TmainFrm::LocateFilm(int filmId) {
@@ -977,8 +978,7 @@ void TmainFrm::changeSaveDir(int filmId) {
 // Re-reads the open page of the list (the film's row changed) and focuses the
 // film again.
 void TmainFrm::refreshFilm(int filmId) {
-    reopenAtCurrentPage();
-    LocateFilm(filmId);
+    reopenAtCurrentPage(filmId);
 }
 
 int TmainFrm::currentFilmId() const {

@@ -134,7 +134,9 @@ private:
     void changeLoginPassword();
     void showAbout();
     void applyFilmCommandAvailability();
-    void reopenAtCurrentPage();
+    // Re-reads the current page and focuses a film on it (the first row when
+    // none is given or it is not there).
+    void reopenAtCurrentPage(int focusFilmId = -1);
     void showDetailsOfRow(int row);
     void enableWebCommands(int row);
     void showFilmPage(int filmId);

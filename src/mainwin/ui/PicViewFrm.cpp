@@ -1,5 +1,7 @@
 #include "mainwin/ui/PicViewFrm.h"
 
+#include "model/CoverStore.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
@@ -9,7 +11,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QSaveFile>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -109,8 +110,7 @@ void TPicViewFrm::saveAs() {
     if (QFileInfo(file).suffix().isEmpty())
         file += QStringLiteral(".jpg");
     // The stored bytes are written as they are: saving never re-encodes.
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(m_jpeg) != m_jpeg.size() || !out.commit())
+    if (!SaveBlobPicture(file, m_jpeg))
         QMessageBox::warning(this, QStringLiteral("错误"),
                              QStringLiteral("无法保存文件：") + QDir::toNativeSeparators(file));
 }
