@@ -107,11 +107,16 @@ void TDatabase::close() {
 
 void TDatabase::executeImmediate(const QString& sql) {
     TTransaction transaction(*this);
-    FbCall(QString(), [&] {
-        TFbStatus status;
-        attachment()->execute(&status, transaction.handle(), 0, sql.toUtf8().constData(),
-                              SQL_DIALECT_V6, nullptr, nullptr, nullptr, nullptr);
-    });
+    try {
+        FbCall(QString(), [&] {
+            TFbStatus status;
+            attachment()->execute(&status, transaction.handle(), 0, sql.toUtf8().constData(),
+                                  SQL_DIALECT_V6, nullptr, nullptr, nullptr, nullptr);
+        });
+    } catch (TDbError& e) {
+        e.setStatement(sql);
+        throw;
+    }
     transaction.commit();
 }
 

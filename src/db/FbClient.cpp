@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdlib>
 #ifndef _WIN32
 #include <unistd.h>
@@ -65,10 +66,34 @@ bool HasCode(const ISC_STATUS* vector, ISC_STATUS code) {
     return false;
 }
 
-TDbError::Kind KindOf(const ISC_STATUS* vector, const QString& text) {
+// The engine's system error number that follows an I/O error, 0 when none.
+long SystemErrorOf(const ISC_STATUS* vector) {
+    for (const ISC_STATUS* p = vector; p && *p != isc_arg_end; p += 2)
+        if (*p == isc_arg_unix || *p == isc_arg_win32)
+            return static_cast<long>(p[1]);
+    return 0;
+}
+
+TDbError::Kind InputOutputKind(const ISC_STATUS* vector) {
+    // A file that cannot be opened is missing or not ours to open; one that
+    // opens but cannot be read to the end is damaged (cut short, bad media).
+    if (HasCode(vector, isc_io_read_err))
+        return TDbError::Kind::Damaged;
+    const long error = SystemErrorOf(vector);
+    if (error == EACCES || error == EPERM || error == EROFS)
+        return TDbError::Kind::Permission;
+    return TDbError::Kind::NotFound;
+}
+
+TDbError::Kind KindOf(const ISC_STATUS* vector) {
     // The "in use" code follows a generic I/O error, so it is looked for first.
     if (HasCode(vector, isc_already_opened))
         return TDbError::Kind::InUse;
+    // Arithmetic errors name their cause in the code that follows them.
+    if (HasCode(vector, isc_numeric_out_of_range))
+        return TDbError::Kind::Overflow;
+    if (HasCode(vector, isc_string_truncation) || HasCode(vector, isc_trunc_limits))
+        return TDbError::Kind::Truncation;
     for (const ISC_STATUS* p = vector; p && *p != isc_arg_end; p += 2) {
         if (*p != isc_arg_gds)
             continue;
@@ -78,13 +103,23 @@ TDbError::Kind KindOf(const ISC_STATUS* vector, const QString& text) {
         case isc_deadlock:
         case isc_lock_timeout:
             return TDbError::Kind::LockConflict;
-        case isc_string_truncation:
-        case isc_arith_except:
-            if (text.contains(QLatin1String("truncation")))
-                return TDbError::Kind::Truncation;
-            break;
+        case isc_convert_error:
+            return TDbError::Kind::Conversion;
+        case isc_arith_except: // without a cause: division by zero, overflow
+            return TDbError::Kind::Overflow;
+        case isc_no_priv:
+        case isc_login:
+        case isc_read_only_database:
+            return TDbError::Kind::Permission;
+        case isc_bad_db_format:
+        case isc_db_corrupt:
+        case isc_badpage:
+        case isc_page_type_err:
+        case isc_wrong_ods:
+        case isc_bug_check:
+            return TDbError::Kind::Damaged;
         case isc_io_error:
-            return TDbError::Kind::NotFound;
+            return InputOutputKind(vector);
         default:
             break;
         }
@@ -117,7 +152,7 @@ TDbError TFbClient::toError(const FbException& e, const QString& context) {
     QString text = QString::fromUtf8(buffer).trimmed();
     const ISC_STATUS* vector = e.getStatus()->getErrors();
     const long code = (vector && vector[0] == isc_arg_gds) ? vector[1] : 0;
-    const TDbError::Kind kind = KindOf(vector, text);
+    const TDbError::Kind kind = KindOf(vector);
     if (kind == TDbError::Kind::InUse)
         text = QStringLiteral("影片库已被另一个程序打开，请先关闭它。\n") + text;
     if (!context.isEmpty())

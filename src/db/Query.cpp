@@ -50,8 +50,24 @@ TDbError UsageError(const QString& text) {
     return TDbError(TDbError::Kind::Usage, text);
 }
 
-TDbError ValueError(const QString& name, const QString& what) {
-    return TDbError(TDbError::Kind::Truncation, QStringLiteral("参数 :%1 的值%2").arg(name, what));
+// A bound value the column cannot take. The value itself is left out of the
+// message: it may be anything the user typed or a page delivered.
+TDbError RangeError(const QString& name) {
+    return TDbError(TDbError::Kind::Overflow, QStringLiteral("参数 :%1 的值超出范围").arg(name));
+}
+
+TDbError ConversionError(const QString& name, const QString& what) {
+    return TDbError(TDbError::Kind::Conversion, QStringLiteral("参数 :%1 的值%2").arg(name, what));
+}
+
+// Engine calls of one statement: an error names the statement's first line.
+template <typename Fn> auto StatementCall(const QString& sql, Fn&& fn) -> decltype(fn()) {
+    try {
+        return FbCall(QString(), std::forward<Fn>(fn));
+    } catch (TDbError& e) {
+        e.setStatement(sql);
+        throw;
+    }
 }
 
 qint64 PowerOfTen(int exponent) {
@@ -68,7 +84,7 @@ qint64 ScaledInteger(const QVariant& value, int scale, const QString& name) {
     if (value.metaType() == QMetaType::fromType<TDecimal>()) {
         if (auto units = value.value<TDecimal>().unitsAtScale(decimals))
             return *units;
-        throw ValueError(name, QStringLiteral("超出范围"));
+        throw RangeError(name);
     }
     switch (value.typeId()) {
     case QMetaType::Bool:
@@ -81,14 +97,14 @@ qint64 ScaledInteger(const QVariant& value, int scale, const QString& name) {
         const qint64 v = value.toLongLong();
         const qint64 factor = PowerOfTen(decimals);
         if (std::llabs(v) > std::numeric_limits<qint64>::max() / factor)
-            throw ValueError(name, QStringLiteral("超出范围"));
+            throw RangeError(name);
         return v * factor;
     }
     case QMetaType::Double:
     case QMetaType::Float: {
         const double scaled = std::round(value.toDouble() * std::pow(10.0, decimals));
         if (!std::isfinite(scaled) || std::fabs(scaled) > 9.2e18)
-            throw ValueError(name, QStringLiteral("超出范围"));
+            throw RangeError(name);
         return static_cast<qint64>(scaled);
     }
     default:
@@ -96,10 +112,10 @@ qint64 ScaledInteger(const QVariant& value, int scale, const QString& name) {
     }
     const auto decimal = TDecimal::fromString(value.toString());
     if (!decimal)
-        throw ValueError(name, QStringLiteral("不是数字：") + value.toString());
+        throw ConversionError(name, QStringLiteral("不是数字"));
     if (auto units = decimal->unitsAtScale(decimals))
         return *units;
-    throw ValueError(name, QStringLiteral("超出范围"));
+    throw RangeError(name);
 }
 
 QDateTime ToDateTime(const QVariant& value) {
@@ -190,7 +206,7 @@ void TQuery::prepare(const QString& sql) {
     m_sql = sql;
     const TSqlWithParameters parsed = ParseNamedParameters(sql);
     m_paramNames = parsed.names;
-    FbCall(QString(), [&] {
+    StatementCall(m_sql, [&] {
         TFbStatus status;
         IAttachment* attachment = m_transaction.database().attachment();
         m_statement =
@@ -232,7 +248,12 @@ void TQuery::fillInputMessage() {
         const auto found = m_bindings.constFind(name);
         if (found == m_bindings.constEnd())
             throw UsageError(QStringLiteral("参数 :%1 没有赋值：%2").arg(name, m_sql));
-        writeParameter(m_inputs[static_cast<size_t>(i)], *found, name);
+        try {
+            writeParameter(m_inputs[static_cast<size_t>(i)], *found, name);
+        } catch (TDbError& e) {
+            e.setStatement(m_sql);
+            throw;
+        }
     }
 }
 
@@ -252,14 +273,14 @@ void TQuery::writeParameter(const TField& f, const QVariant& value, const QStrin
     case SQL_SHORT: {
         const qint64 v = ScaledInteger(value, f.scale, name);
         if (v < std::numeric_limits<short>::min() || v > std::numeric_limits<short>::max())
-            throw ValueError(name, QStringLiteral("超出范围"));
+            throw RangeError(name);
         WriteAt<short>(m_inputBuffer, f.offset, static_cast<short>(v));
         return;
     }
     case SQL_LONG: {
         const qint64 v = ScaledInteger(value, f.scale, name);
         if (v < std::numeric_limits<ISC_LONG>::min() || v > std::numeric_limits<ISC_LONG>::max())
-            throw ValueError(name, QStringLiteral("超出范围"));
+            throw RangeError(name);
         WriteAt<ISC_LONG>(m_inputBuffer, f.offset, static_cast<ISC_LONG>(v));
         return;
     }
@@ -279,7 +300,7 @@ void TQuery::writeParameter(const TField& f, const QVariant& value, const QStrin
     case SQL_TYPE_DATE: {
         const QDate date = ToDateTime(value).date();
         if (!date.isValid())
-            throw ValueError(name, QStringLiteral("不是日期：") + value.toString());
+            throw ConversionError(name, QStringLiteral("不是日期"));
         WriteAt<ISC_DATE>(m_inputBuffer, f.offset, EncodeDate(date));
         return;
     }
@@ -292,7 +313,7 @@ void TQuery::writeParameter(const TField& f, const QVariant& value, const QStrin
     case SQL_TIMESTAMP: {
         const QDateTime dt = ToDateTime(value);
         if (!dt.isValid())
-            throw ValueError(name, QStringLiteral("不是时间：") + value.toString());
+            throw ConversionError(name, QStringLiteral("不是时间"));
         ISC_TIMESTAMP ts{EncodeDate(dt.date()), EncodeTime(dt.time())};
         WriteAt<ISC_TIMESTAMP>(m_inputBuffer, f.offset, ts);
         return;
@@ -354,7 +375,7 @@ void TQuery::open() {
     if (!m_isSelect)
         throw UsageError(QStringLiteral("不是查询语句：%1").arg(m_sql));
     fillInputMessage();
-    FbCall(QString(), [&] {
+    StatementCall(m_sql, [&] {
         TFbStatus status;
         m_cursor = m_statement->openCursor(&status, m_transaction.handle(), m_inputMeta,
                                            m_inputBuffer.data(), m_outputMeta, 0);
@@ -365,7 +386,7 @@ void TQuery::open() {
 bool TQuery::next() {
     if (!m_cursor)
         return false;
-    const int result = FbCall(QString(), [&] {
+    const int result = StatementCall(m_sql, [&] {
         TFbStatus status;
         return m_cursor->fetchNext(&status, m_outputBuffer.data());
     });
@@ -403,7 +424,7 @@ quint64 TQuery::exec() {
         }
         return 0;
     }
-    return FbCall(QString(), [&] {
+    return StatementCall(m_sql, [&] {
         TFbStatus status;
         const bool hasOutput = !m_outputs.empty();
         m_statement->execute(&status, m_transaction.handle(), m_inputMeta, m_inputBuffer.data(),

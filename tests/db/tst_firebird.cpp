@@ -40,6 +40,8 @@ int CountRows(TDatabase& db, const QString& where = {}) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(TDbError::Kind)
+
 class TFirebirdTest : public QObject {
     Q_OBJECT
 
@@ -76,8 +78,7 @@ private Q_SLOTS:
         QCOMPARE(parsed.names, names);
     }
 
-    void newFileHasTheCataloguePageSize()
-    {
+    void newFileHasTheCataloguePageSize() {
         TTransaction tr(db());
         TQuery q(tr);
         q.open("select MON$PAGE_SIZE, MON$SQL_DIALECT from MON$DATABASE");
@@ -224,6 +225,71 @@ private Q_SLOTS:
             // Leaving the scope without a commit keeps nothing either.
         }
         QCOMPARE(CountRows(db()), 0);
+    }
+
+    // Each failure says what kind it was and which statement failed, without
+    // the values bound to it.
+    void errorsNameTheirKindAndStatement_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantHash>("params");
+        QTest::addColumn<TDbError::Kind>("kind");
+        QTest::newRow("text too long, bound")
+            << "insert into SAMPLE (ID, TITLE) values (1, :T)\n-- second line"
+            << QVariantHash{{"T", "secret-value-too-long"}} << TDbError::Kind::Truncation;
+        QTest::newRow("text too long, by the engine")
+            << "update SAMPLE set TITLE = TITLE || 'abcdefghijklmnop'" << QVariantHash{}
+            << TDbError::Kind::Truncation;
+        QTest::newRow("number out of range, bound")
+            << "insert into SAMPLE (ID, RATING) values (1, :R)" << QVariantHash{{"R", 1e308}}
+            << TDbError::Kind::Overflow;
+        QTest::newRow("number out of range, by the engine")
+            << "select cast(99999 as numeric(3,1)) from RDB$DATABASE" << QVariantHash{}
+            << TDbError::Kind::Overflow;
+        QTest::newRow("not a number, bound")
+            << "insert into SAMPLE (ID, RATING) values (1, :R)" << QVariantHash{{"R", "ten"}}
+            << TDbError::Kind::Conversion;
+        QTest::newRow("not a number, by the engine")
+            << "select cast('ten' as integer) from RDB$DATABASE" << QVariantHash{}
+            << TDbError::Kind::Conversion;
+    }
+    void errorsNameTheirKindAndStatement() {
+        QFETCH(QString, sql);
+        QFETCH(QVariantHash, params);
+        QFETCH(TDbError::Kind, kind);
+        {
+            TTransaction tr(db());
+            TQuery q(tr);
+            q.exec(QStringLiteral("insert into SAMPLE (ID, TITLE) values (7, 'abc')"));
+            tr.commit();
+        }
+        TTransaction tr(db());
+        TQuery q(tr);
+        try {
+            if (sql.startsWith("select"))
+                q.open(sql, params), q.next();
+            else
+                q.exec(sql, params);
+            QFAIL("the statement did not fail");
+        } catch (const TDbError& e) {
+            QCOMPARE(e.kind(), kind);
+            QCOMPARE(e.statement(), sql.section(u'\n', 0, 0).trimmed());
+            QVERIFY(!e.message().contains("secret-value"));
+        }
+    }
+
+    void strangersMayNotRead() {
+        const QString path = m_catalogue->path();
+        TConnectParams guest = TTempCatalogue::params();
+        guest.userName = QStringLiteral("GUEST");
+        auto other = TDatabase::open(path, guest);
+        TTransaction tr(*other, TTransaction::Access::ReadOnly);
+        TQuery q(tr);
+        try {
+            q.open(QStringLiteral("select count(*) from SAMPLE"));
+            QFAIL("a stranger read the table");
+        } catch (const TDbError& e) {
+            QCOMPARE(e.kind(), TDbError::Kind::Permission);
+        }
     }
 
     void tooLongTextIsRefused() {
