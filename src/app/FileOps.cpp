@@ -2,6 +2,7 @@
 
 #include "app/TextOps.h"
 #include "platform/PathUtils.h"
+#include "platform/RegularFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -18,8 +19,9 @@ void SetError(QString* error, const QString& text) {
         *error = text;
 }
 
-QString ReadError(const QFile& file) {
-    return QStringLiteral("Cannot read %1: %2").arg(file.fileName(), file.errorString());
+QString ReadError(const QString& path, const QFile& file) {
+    return QStringLiteral("读取文件失败：%1（%2）")
+        .arg(QDir::toNativeSeparators(path), file.errorString());
 }
 
 bool ExtensionMatches(const QString& fileName, const QString& ext) {
@@ -41,21 +43,28 @@ void CollectFiles(const QString& folder, const QString& ext, QStringList& files)
 
 } // namespace
 
-QString MD5OfFile(const QString& path) {
-    QFile file(ToSlashSeparators(path));
-    if (!file.open(QIODevice::ReadOnly))
+QString MD5OfFile(const QString& path, QString* error) {
+    SetError(error, QString());
+    QFile file;
+    if (const QString problem = OpenRegularFile(file, ToSlashSeparators(path));
+        !problem.isEmpty()) {
+        SetError(error, problem);
         return QString();
+    }
     QCryptographicHash hash(QCryptographicHash::Md5);
-    if (!hash.addData(&file))
+    if (!hash.addData(&file) || file.error() != QFileDevice::NoError) {
+        SetError(error, ReadError(path, file));
         return QString();
+    }
     return QString::fromLatin1(hash.result().toHex().toUpper());
 }
 
 QString MediaFingerprint(const QString& path, QString* error) {
     SetError(error, QString());
-    QFile file(ToSlashSeparators(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetError(error, QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
+    QFile file;
+    if (const QString problem = OpenRegularFile(file, ToSlashSeparators(path));
+        !problem.isEmpty()) {
+        SetError(error, problem);
         return QString();
     }
     if (file.size() < MediaFingerprintMinimumSize)
@@ -65,7 +74,7 @@ QString MediaFingerprint(const QString& path, QString* error) {
     for (const qint64 offset : FingerprintOffsets) {
         const QByteArray block = file.seek(offset) ? file.read(FingerprintBlockSize) : QByteArray();
         if (block.size() != FingerprintBlockSize) {
-            SetError(error, ReadError(file));
+            SetError(error, ReadError(path, file));
             return QString();
         }
         blocks += block;

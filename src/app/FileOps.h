@@ -7,8 +7,13 @@
 // the online search. Paths are read with either separator; the paths returned use
 // the platform's separator.
 
-// Upper-case hexadecimal MD5 of the file's bytes; empty when it cannot be read.
-QString MD5OfFile(const QString& path);
+// Only plain files are read by the two functions below: a pipe, a device or a
+// folder gives an empty result and *error says so, at once (a pipe would block
+// the reader, /dev/zero would never end).
+
+// Upper-case hexadecimal MD5 of the file's bytes; empty when it cannot be read,
+// and *error (when given) then says why.
+QString MD5OfFile(const QString& path, QString* error = nullptr);
 
 // The fingerprint by which the catalogue service knows a media file: the 4096
 // bytes at 4, 8, 12 and 16 MiB, written as upper-case hexadecimal, and the

@@ -147,6 +147,10 @@ QString WithTrailingSlash(QString folder) {
 
 } // namespace
 
+QString SettingsFileProblem(const QString& path) {
+    return SettingsFile(path).ReadProblem();
+}
+
 void WriteDefaultSettingsFile(const QString& path) {
     QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
     if (!folder.endsWith(QDir::separator()))

@@ -10,6 +10,13 @@
 // nothing is kept in memory. Parts that write a key use TIniFile directly with
 // the section and key names used here.
 
+// Why the settings file is not used: it exists but is no plain readable file
+// (a pipe, a device, a folder) or is far larger than any settings file. Empty
+// when it is read or missing. A refused file is kept as it is: every reader
+// gets its defaults and no write changes it, so the program tells the user
+// this text once at start.
+QString SettingsFileProblem(const QString& path);
+
 // Writes the file a first start needs: the catalogue in the settings file's
 // folder and the main window's initial size.
 void WriteDefaultSettingsFile(const QString& path);

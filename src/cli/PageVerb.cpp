@@ -3,10 +3,10 @@
 #include "app/Settings.h"
 #include "db/Lookups.h"
 #include "mainwin/FilmPage.h"
+#include "platform/FileWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 // Writes a film's page as the page view shows it: the program folder's
 // template (or the built-in one), the IMDb site of its settings file, and the
@@ -37,11 +37,6 @@ std::optional<TPageArgs> ParsePageArgs(const QStringList& args) {
     return parsed;
 }
 
-bool WriteBytes(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
-
 } // namespace
 
 int RunPageVerb(TCliContext& context, const QStringList& args) {
@@ -56,9 +51,11 @@ int RunPageVerb(TCliContext& context, const QStringList& args) {
     const QString page =
         BuildFilmPage(*db, parsed->filmId, LoadPageTemplate(context.home), imdbSite);
     const QFileInfo out(parsed->outFile);
-    if (!out.absoluteDir().mkpath(QStringLiteral(".")) ||
-        !WriteBytes(out.absoluteFilePath(), page.toUtf8()))
-        return context.fail(QStringLiteral("无法写入 %1").arg(parsed->outFile));
+    if (!out.absoluteDir().mkpath(QStringLiteral(".")))
+        return context.fail(QStringLiteral("无法创建文件夹 %1").arg(out.absolutePath()));
+    const TFileWriteResult written = WriteWholeFile(out.absoluteFilePath(), page.toUtf8());
+    if (!written)
+        return context.fail(written.error());
 
     // A film without a cover picture still gets its page.
     const QDir pictures(out.absoluteDir().filePath(QStringLiteral("Image")));

@@ -8,15 +8,16 @@
 #include "mainwin/FilmDetails.h"
 #include "model/CoverStore.h"
 #include "platform/CodePage.h"
+#include "platform/FileWriter.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -205,9 +206,10 @@ QString DeclareUtf8(const QString& text) {
 }
 
 bool WriteUtf8File(const QString& path, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    const TFileWriteResult written = WriteWholeFile(path, text.toUtf8());
+    if (!written)
+        qWarning().noquote() << written.error();
+    return written.ok();
 }
 
 QString FilmFileName(int filmId, const char* extension) {
@@ -302,10 +304,8 @@ TFilmPageFile WriteFilmPage(TDatabase& database, const QString& appPath, int fil
 
     TFilmPageFile file{program.filePath(QStringLiteral("Temp/") + FilmFileName(filmId, ".htm")),
                        false};
-    // A page the browser or another program holds cannot be deleted; it is
-    // then left as it is rather than half overwritten.
-    if (QFileInfo::exists(file.path) && !QFile::remove(file.path))
-        return file;
+    // The new page replaces the old one whole; one that the browser or another
+    // program holds and that cannot be replaced is left as it is.
     file.regenerated = WriteUtf8File(file.path, page);
     return file;
 }

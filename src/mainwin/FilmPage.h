@@ -53,8 +53,7 @@ struct TFilmPageFile {
 
 // Generates the film's page for the page view: the program folder's template
 // (or the built-in one), the cover as "Temp/Image/" + ID + ".jpg", the page as
-// "Temp/" + ID + ".htm". An existing page is deleted first and the new one
-// written only when that succeeded, so a page held open elsewhere stays as it
-// was.
+// "Temp/" + ID + ".htm". The new page replaces an existing one whole; a page
+// held open elsewhere that cannot be replaced stays as it was.
 TFilmPageFile WriteFilmPage(TDatabase& database, const QString& appPath, int filmId,
                             const QString& imdbSite);

@@ -2,9 +2,10 @@
 
 #include "db/Backup.h"
 #include "mainwin/FilmPage.h"
+#include "platform/FileWriter.h"
 
+#include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 bool PrepareProgramFolders(const QString& appPath) {
@@ -19,10 +20,13 @@ bool PrepareProgramFolders(const QString& appPath) {
 
     const QDir pictures(program.filePath(QStringLiteral("Template/Basic/Image")));
     const QDir temp(program.filePath(QStringLiteral("Temp/Image")));
+    // A picture that cannot be copied leaves the older copy in place; the page
+    // still shows, so the reason only goes to the log.
     for (const QFileInfo& file : pictures.entryInfoList(QDir::Files)) {
-        const QString target = temp.filePath(file.fileName());
-        QFile::remove(target);
-        QFile::copy(file.filePath(), target);
+        const TFileWriteResult copied =
+            CopyWholeFile(file.filePath(), temp.filePath(file.fileName()));
+        if (!copied)
+            qWarning().noquote() << copied.error();
     }
     return made;
 }

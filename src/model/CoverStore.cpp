@@ -5,17 +5,18 @@
 #include "db/QueryHelpers.h"
 #include "db/Transaction.h"
 #include "model/Movies.h"
+#include "platform/FileWriter.h"
 #include "platform/PathUtils.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
 QByteArray ReadFileBytes(const QString& path) {
-    QFile file(ToSlashSeparators(path));
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenRegularFile(file, ToSlashSeparators(path)).isEmpty())
         return QByteArray();
     return file.readAll();
 }
@@ -66,13 +67,16 @@ QByteArray ResizeJpeg(const QByteArray& jpeg, int width, int height) {
         picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
-bool SaveBlobPicture(const QString& path, const QByteArray& blob) {
-    if (!IsJpegPicture(blob))
+bool SaveBlobPicture(const QString& path, const QByteArray& blob, QString* error) {
+    if (!IsJpegPicture(blob)) {
+        if (error)
+            *error = QStringLiteral("图片为空或无法识别，没有保存");
         return false;
-    QSaveFile file(ToSlashSeparators(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    return file.write(blob) == blob.size() && file.commit();
+    }
+    const TFileWriteResult written = WriteWholeFile(ToSlashSeparators(path), blob);
+    if (error)
+        *error = written.error();
+    return written.ok();
 }
 
 bool LoadCoverFromFolder(const QString& folder, TMovies& movie) {

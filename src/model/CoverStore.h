@@ -28,9 +28,10 @@ QByteArray BitmapToJpeg(const QImage& bitmap);
 QByteArray ResizeJpeg(const QByteArray& jpeg, int width, int height);
 
 // Writes the picture held in a blob to the file, as it is, when it is a JPEG
-// that decodes. False when nothing was written (empty or broken picture, file
-// error); callers ignore failures.
-bool SaveBlobPicture(const QString& path, const QByteArray& blob);
+// that decodes, through the file writer (an older file is replaced whole or not
+// at all). False when nothing was written (empty or broken picture, file
+// error); *error (when given) then says why.
+bool SaveBlobPicture(const QString& path, const QByteArray& blob, QString* error = nullptr);
 
 // Takes the first ".jpg" below the folder (ListFilesRecursive order) that
 // decodes as the record's cover and sets HavCover. With none, HavCover becomes

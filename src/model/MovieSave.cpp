@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QDebug>
+#include <QDir>
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
@@ -105,6 +106,27 @@ QString Fit(const TSaveState& s, const QString& table, const QString& column, co
     const QString cut = CutToChars(text, maxChars);
     const int width = s.widths.value(table + u'.' + column, -1);
     return width < 0 ? cut : CutToBytes(cut, width);
+}
+
+// A long path shown in a message: its start and its end, which tell which
+// file it is.
+QString Abridged(const QString& path) {
+    return path.size() <= 100 ? path : path.left(60) + u'…' + path.right(30);
+}
+
+// A path or file name as it is written to table.column. Cutting one would make
+// it name another file, so one that does not fit refuses the save: the error
+// rolls the whole save back.
+QString FitPath(const TSaveState& s, const QString& table, const QString& column,
+                const QString& what, const QString& path) {
+    const int width = s.widths.value(table + u'.' + column, -1);
+    if (width >= 0 && path.toUtf8().size() > width)
+        throw TDbError(TDbError::Kind::Truncation,
+                       QStringLiteral("%1太长（超过 %2 字节，一个汉字占 3 字节）：%3，影片未保存。")
+                           .arg(what)
+                           .arg(width)
+                           .arg(QDir::toNativeSeparators(Abridged(path))));
+    return path;
 }
 
 QHash<QString, int> ReadTextWidths(TQuery& query) {
@@ -550,6 +572,10 @@ TColumnValues CopyValues(const TSaveState& s, const TMovies& movie) {
         const QString name = QLatin1String(column);
         return TColumnValue(name, Fit(s, copy, name, value));
     };
+    auto path = [&](const char* column, const QString& what, const QString& value) {
+        const QString name = QLatin1String(column);
+        return TColumnValue(name, FitPath(s, copy, name, what, value));
+    };
     auto value = [](const char* column, const QVariant& v) {
         return TColumnValue(QLatin1String(column), v);
     };
@@ -562,7 +588,7 @@ TColumnValues CopyValues(const TSaveState& s, const TMovies& movie) {
             value("MEDIAID", c.MediaID),
             value("FILMVERSIONID", c.FilmVerID),
             value("CAPACITY", c.Capacity),
-            text("MEDIAINFOFILENAME", c.MediaFileName),
+            path("MEDIAINFOFILENAME", QStringLiteral("媒体信息文件路径"), c.MediaFileName),
             text("FORMAT", c.FileFormat),
             text("DPI", c.DPI),
             text("OVERALLBITRATE", c.OverallBitRate),
@@ -584,8 +610,8 @@ TColumnValues CopyValues(const TSaveState& s, const TMovies& movie) {
             value("NOTES", c.NOTES),
             value("NFO", c.nfo),
             value("FLAG_WATCH", c.GDID),
-            text("SAVEDIR", c.SavePath),
-            text("FOLDERNAME", LastPathComponent(c.SavePath)),
+            path("SAVEDIR", QStringLiteral("保存路径"), c.SavePath),
+            path("FOLDERNAME", QStringLiteral("文件夹名"), LastPathComponent(c.SavePath)),
             text("DIS_AUDIO", DisplayAudio(movie.Coll_Audio())),
             text("DIS_BURNS", DisplayBurns(movie.Coll_BurnDisk()))};
 }
@@ -607,8 +633,9 @@ void WritePosters(TSaveState& s, const QStringList& posterFiles) {
     int nextId = MaxId(s.query, "FILM_POSTER") + 1;
     int sortNo = 0;
     for (const QString& entry : posterFiles) {
-        const QString name = Fit(s, QStringLiteral("FILM_POSTER"), QStringLiteral("POSTERFILENAME"),
-                                 LastPathComponent(entry));
+        const QString name =
+            FitPath(s, QStringLiteral("FILM_POSTER"), QStringLiteral("POSTERFILENAME"),
+                    QStringLiteral("海报文件名"), LastPathComponent(entry));
         if (name.isEmpty())
             continue;
         const int listed =
@@ -633,6 +660,11 @@ void WriteCopyChildren(TSaveState& s, const TMovies& movie) {
         return TColumnValue(QLatin1String(column),
                             Fit(s, QLatin1String(table), QLatin1String(column), value));
     };
+    auto path = [&](const char* table, const char* column, const QString& what,
+                    const QString& value) {
+        return TColumnValue(QLatin1String(column),
+                            FitPath(s, QLatin1String(table), QLatin1String(column), what, value));
+    };
     WriteChildRows(s, "COLLECTION_SUBTITLES", copy, s.copyId, movie.Coll_SubTitles(),
                    [](const TSubTitle& sub) {
                        return TColumnValues{{QStringLiteral("SUBTITLESID"), sub.ID}};
@@ -646,10 +678,11 @@ void WriteCopyChildren(TSaveState& s, const TMovies& movie) {
     WriteChildRows(s, "COLLECTION_FILES", copy, s.copyId, movie.Coll_MediaFiles(),
                    [&](const TMediaFile& f) {
                        const char* t = "COLLECTION_FILES";
-                       return TColumnValues{text(t, "FILENAME", f.FileName),
-                                            text(t, "FULLFILENAME", f.FullFileName),
-                                            text(t, "DISPLAYSIZE", f.DisplaySize),
-                                            {QStringLiteral("FILESIZE"), f.FileSize}};
+                       return TColumnValues{
+                           path(t, "FILENAME", QStringLiteral("媒体文件名"), f.FileName),
+                           path(t, "FULLFILENAME", QStringLiteral("媒体文件路径"), f.FullFileName),
+                           text(t, "DISPLAYSIZE", f.DisplaySize),
+                           {QStringLiteral("FILESIZE"), f.FileSize}};
                    });
     WriteChildRows(s, "COLLECTION_BURNS", copy, s.copyId, movie.Coll_BurnDisk(),
                    [&](const TBurn& b) {

@@ -7,10 +7,11 @@
 #include "db/QueryHelpers.h"
 #include "db/Transaction.h"
 #include "model/Movies.h"
+#include "platform/FileWriter.h"
 #include "platform/PathUtils.h"
 
+#include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -19,20 +20,13 @@ bool IsFile(const QString& path) {
     return QFileInfo(ToSlashSeparators(path)).isFile();
 }
 
-bool CopyFile(const QString& source, const QString& target) {
-    return QFile::copy(ToSlashSeparators(source), ToSlashSeparators(target));
-}
-
-// Puts the picture into the poster folder unless a file of its name is there.
-// Gives the stored name; empty when the source cannot be read.
-QString StorePosterFile(const QString& sourceFile, const QString& posterFolder) {
-    const QString name = PosterFileName(sourceFile);
-    if (name.isEmpty())
-        return QString();
-    const QString target = JoinPath(posterFolder, name);
-    if (!IsFile(target))
-        CopyFile(sourceFile, target);
-    return name;
+// A file already stored under the picture's name is trusted only when it holds
+// the same bytes: a copy cut short by a full disk or a crash has the right name
+// and the wrong content.
+bool HoldsSamePicture(const QString& stored, const QString& sourceFile, const QString& md5) {
+    const QFileInfo info(ToSlashSeparators(stored));
+    return info.isFile() && info.size() == QFileInfo(ToSlashSeparators(sourceFile)).size() &&
+           MD5OfFile(stored) == md5;
 }
 
 QStringList ListedPosters(TDatabase& database, int filmId) {
@@ -61,21 +55,30 @@ int MaxOf(TTransaction& transaction, const QString& sql, const QVariantHash& par
     return row ? row->value(0).toInt() : 0;
 }
 
-// Copies over an existing file of the same name. A file onto itself counts as
-// copied: removing the target first would destroy the source.
-bool CopyReplacing(const QString& source, const QString& target) {
-    const QFileInfo sourceInfo(ToSlashSeparators(source));
-    const QFileInfo targetInfo(ToSlashSeparators(target));
-    if (targetInfo.exists()) {
-        if (targetInfo.canonicalFilePath() == sourceInfo.canonicalFilePath())
-            return true;
-        if (!QFile::remove(targetInfo.filePath()))
-            return false;
-    }
-    return QFile::copy(sourceInfo.filePath(), targetInfo.filePath());
-}
-
 } // namespace
+
+QString StorePosterFile(const QString& sourceFile, const QString& posterFolder, QString* error) {
+    if (error)
+        error->clear();
+    const QString md5 = MD5OfFile(sourceFile, error);
+    if (md5.isEmpty())
+        return QString();
+    const QString name = md5 + FileExtension(sourceFile);
+    const QString target = JoinPath(posterFolder, name);
+    if (HoldsSamePicture(target, sourceFile, md5))
+        return name;
+    const TFileWriteResult copied = CopyWholeFile(
+        ToSlashSeparators(sourceFile), ToSlashSeparators(target), [&](const QString& copy) {
+            return MD5OfFile(copy) == md5 ? QString()
+                                          : QStringLiteral("复制出的内容与源文件不一致");
+        });
+    if (!copied) {
+        qWarning().noquote() << copied.error();
+        if (error)
+            *error = copied.error();
+    }
+    return name;
+}
 
 QString PosterFolder(const QString& programFolder) {
     return JoinPath(programFolder, QStringLiteral("Poster"));
@@ -155,8 +158,13 @@ bool ExportPosters(TDatabase& database, int filmId, const QString& posterFolder,
         if (!IsFile(source))
             continue;
         // Only the file name: a listed name never places a file outside the target.
-        if (!CopyReplacing(source, JoinPath(targetFolder, LastPathComponent(name))))
+        const TFileWriteResult copied =
+            CopyWholeFile(ToSlashSeparators(source),
+                          ToSlashSeparators(JoinPath(targetFolder, LastPathComponent(name))));
+        if (!copied) {
+            qWarning().noquote() << copied.error();
             allCopied = false;
+        }
     }
     if (allCopied)
         prompt.hint(QStringLiteral("导出完成！"));

@@ -23,19 +23,28 @@ bool EnsurePosterFolder(const QString& posterFolder, TUserPrompt& prompt);
 // empty when the file cannot be read.
 QString PosterFileName(const QString& sourceFile);
 
-// Copies every ".jpg" below the folder into the poster folder under its stored
-// name (a file of that name already there is kept) and sets the record's poster
-// list to the stored names, in the order found, each name once. The list is left
-// as it was when the folder holds no picture. False, with nothing imported, when
-// the poster folder cannot be created.
+// Puts the picture into the poster folder under its stored name and gives that
+// name; empty when the source cannot be read (*error, when given, says why). A
+// file of that name already there is kept only when it holds the same bytes
+// (size and MD5 equal the source's): one cut short by a full disk or a crash is
+// replaced. The copy goes through the file writer and is checked (size and
+// MD5) before it takes the name. A failed copy still gives the name, with the
+// reason in *error: the picture is then listed and shows as missing.
+QString StorePosterFile(const QString& sourceFile, const QString& posterFolder,
+                        QString* error = nullptr);
+
+// Copies every ".jpg" below the folder into the poster folder as StorePosterFile
+// does and sets the record's poster list to the stored names, in the order
+// found, each name once. The list is left as it was when the folder holds no
+// picture. False, with nothing imported, when the poster folder cannot be created.
 bool ImportFolderPosters(const QString& folder, TMovies& movie, const QString& posterFolder,
                          TUserPrompt& prompt);
 
-// Stores the picture in the poster folder (unless a file of that name is already
-// there) and lists it for the film after its other posters. A picture the film
-// already lists is not listed again, and one that cannot be read is not listed.
-// A picture that cannot be copied is still listed; it then shows as missing.
-// True when a row was added; committed.
+// Stores the picture in the poster folder (StorePosterFile) and lists it for the
+// film after its other posters. A picture the film already lists is not listed
+// again, and one that cannot be read is not listed. A picture that cannot be
+// copied is still listed; it then shows as missing. True when a row was added;
+// committed.
 bool AddPosterFile(TDatabase& database, int filmId, const QString& posterFolder,
                    const QString& sourceFile);
 

@@ -1,9 +1,12 @@
 #include "platform/IniFile.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileWriter.h"
+#include "platform/RegularFile.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -168,17 +171,42 @@ QStringList SplitLines(const QString& content) {
     return lines;
 }
 
+QString Refusal(const QString& reason) {
+    return QStringLiteral("设置文件没有读取：%1；程序按默认设置运行，也不会改写这个文件。")
+        .arg(reason);
+}
+
+// Opens the file for reading; a missing file is no problem (it reads as empty),
+// anything that is not a plain readable file of a sensible size is refused.
+QString OpenForReading(QFile& file, const QString& fileName) {
+    if (!QFileInfo::exists(fileName))
+        return QString();
+    if (const QString problem = OpenRegularFile(file, fileName); !problem.isEmpty())
+        return Refusal(problem);
+    if (file.size() > TIniFile::MaxFileSize) {
+        const double megabytes = double(file.size()) / (1024 * 1024);
+        file.close();
+        return Refusal(QStringLiteral("“%1”太大（%2 MB，超过 %3 MB）")
+                           .arg(QDir::toNativeSeparators(fileName))
+                           .arg(megabytes, 0, 'f', 1)
+                           .arg(TIniFile::MaxFileSize / (1024 * 1024)));
+    }
+    return QString();
+}
+
 // The lines of one file as read, with the encoding and line ends to write
 // them back in.
 struct TIniText {
     QStringList lines;
     TEncoding encoding = TEncoding::Ansi;
     bool crlf = true;
+    QString problem; // why the file was not read; it must then not be written either
 
     static TIniText Load(const QString& fileName, int ansiCodePage) {
         TIniText text;
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
+        QFile file;
+        text.problem = OpenForReading(file, fileName);
+        if (!file.isOpen())
             return text;
         const QString content = Decode(file.readAll(), ansiCodePage, text.encoding);
         const qsizetype firstBreak = content.indexOf(u'\n');
@@ -187,16 +215,13 @@ struct TIniText {
         return text;
     }
 
-    bool Save(const QString& fileName, int ansiCodePage) const {
+    // Empty on success, else why the file was not written.
+    QString Save(const QString& fileName, int ansiCodePage) const {
         const QString lineEnd = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
         QString content = lines.join(lineEnd);
         if (!lines.isEmpty())
             content += lineEnd;
-        const QByteArray bytes = Encode(content, encoding, ansiCodePage);
-        QSaveFile file(fileName);
-        file.setDirectWriteFallback(true);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
-               file.commit();
+        return WriteWholeFile(fileName, Encode(content, encoding, ansiCodePage)).error();
     }
 
     QList<qsizetype> Headers(const QString& section) const {
@@ -288,11 +313,15 @@ struct TIniText {
 };
 
 // Reads the file, lets `change` edit it and writes it back when it changed.
+// A file that was refused for reading is never written: its content is not
+// known, and writing would replace the user's file with one key.
 template <typename TChange>
-bool EditFile(const QString& fileName, int ansiCodePage, TChange change) {
+QString EditFile(const QString& fileName, int ansiCodePage, TChange change) {
     TIniText text = TIniText::Load(fileName, ansiCodePage);
+    if (!text.problem.isEmpty())
+        return text.problem;
     if (!change(text))
-        return true;
+        return QString();
     return text.Save(fileName, ansiCodePage);
 }
 
@@ -338,10 +367,10 @@ double TIniFile::ReadFloat(const QString& section, const QString& key, double de
 
 bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
     if (key.trimmed().isEmpty())
-        return false;
+        return Done(QStringLiteral("设置项的名称不能为空"));
     const QString stored = StoredForm(value);
-    return EditFile(m_fileName, m_ansiCodePage,
-                    [&](TIniText& text) { return text.SetValue(section, key, stored); });
+    return Done(EditFile(m_fileName, m_ansiCodePage,
+                         [&](TIniText& text) { return text.SetValue(section, key, stored); }));
 }
 
 bool TIniFile::WriteInteger(const QString& section, const QString& key, int value) {
@@ -384,17 +413,27 @@ QStringList TIniFile::ReadSections() const {
 }
 
 bool TIniFile::EraseSection(const QString& section) {
-    return EditFile(m_fileName, m_ansiCodePage,
-                    [&](TIniText& text) { return text.RemoveSection(section); });
+    return Done(EditFile(m_fileName, m_ansiCodePage,
+                         [&](TIniText& text) { return text.RemoveSection(section); }));
 }
 
 bool TIniFile::DeleteKey(const QString& section, const QString& key) {
-    return EditFile(m_fileName, m_ansiCodePage,
-                    [&](TIniText& text) { return text.RemoveKey(section, key); });
+    return Done(EditFile(m_fileName, m_ansiCodePage,
+                         [&](TIniText& text) { return text.RemoveKey(section, key); }));
 }
 
 bool TIniFile::WriteAllLines(const QStringList& lines) {
     TIniText text;
     text.lines = lines;
-    return text.Save(m_fileName, m_ansiCodePage);
+    return Done(text.Save(m_fileName, m_ansiCodePage));
+}
+
+QString TIniFile::ReadProblem() const {
+    QFile file;
+    return OpenForReading(file, m_fileName);
+}
+
+bool TIniFile::Done(const QString& error) {
+    m_lastError = error;
+    return error.isEmpty();
 }

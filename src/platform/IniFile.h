@@ -5,7 +5,8 @@
 
 // One INI file in the Windows private-profile format (vovo.cfg, IMDb.ini, the
 // grid-layout files). Nothing is cached: every read parses the file again and
-// every write reads it, changes it and replaces it atomically, so several
+// every write reads it, changes it and replaces it through the one file writer
+// (temporary file, flush, rename), so several
 // TIniFile objects (or threads) on one path always see the current content.
 //
 // Behaves as the Windows profile functions do:
@@ -39,7 +40,8 @@ public:
     bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
     double ReadFloat(const QString& section, const QString& key, double defaultValue) const;
 
-    // Writes return false when the file could not be written. A value with
+    // Writes return false when the file could not be written (LastError says
+    // why). A value with
     // blanks or quotes at its ends is stored in quotes so that it reads back
     // unchanged; line breaks in a value are stored as blanks.
     bool WriteString(const QString& section, const QString& key, const QString& value);
@@ -60,7 +62,22 @@ public:
     // Replaces the whole file with these lines, written as a new file is.
     bool WriteAllLines(const QStringList& lines);
 
+    // Why the file is not read: it exists but is not a plain readable file (a
+    // pipe, a device, a folder, no permission) or is larger than MaxFileSize.
+    // Empty when it is read; a missing file reads as empty. Reads of a refused
+    // file give their defaults at once, and writes to it fail and leave it as
+    // it is: the user's file is never replaced by one the program guessed.
+    QString ReadProblem() const;
+    // Why the last write, erase or delete failed; empty after one that succeeded.
+    const QString& LastError() const { return m_lastError; }
+
+    // No settings or layout file comes near this; a larger one is not one of them.
+    static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
+
 private:
+    bool Done(const QString& error);
+
     QString m_fileName;
     int m_ansiCodePage;
+    QString m_lastError;
 };

@@ -1,7 +1,9 @@
 #include "platform/Shell.h"
 
+#include "platform/FileWriter.h"
 #include "platform/PathUtils.h"
 
+#include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -25,10 +27,14 @@ QString SlashPath(const QString& path) {
     return QDir::cleanPath(ToSlashSeparators(path));
 }
 
+// Through the file writer: a file of the same name is replaced only by a
+// complete, checked copy, and a pipe or device among the sources is refused
+// instead of blocking the copy.
 bool CopyFileOverwriting(const QString& from, const QString& to) {
-    if (QFileInfo::exists(to) && !QFile::remove(to))
-        return false;
-    return QFile::copy(from, to);
+    const TFileWriteResult copied = CopyWholeFile(from, to);
+    if (!copied)
+        qWarning().noquote() << copied.error();
+    return copied.ok();
 }
 
 bool CopyTree(const QString& from, const QString& to) {

@@ -1,3 +1,5 @@
+#include "../platform/FifoFixture.h"
+
 #include "app/FileOps.h"
 #include "platform/PathUtils.h"
 
@@ -5,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -48,6 +52,8 @@ private slots:
     void fingerprintOfShortFileIsEmptyWithoutError();
     void fingerprintReadsTheFourBlocks();
     void fingerprintOfUnreadableFileReportsError();
+    void readersRefuseWhatIsNoPlainFile_data();
+    void readersRefuseWhatIsNoPlainFile();
     void listFilesRecursive();
     void findNfoFileAndIMDbID();
 
@@ -103,6 +109,37 @@ void TestFileOps::fingerprintOfUnreadableFileReportsError() {
     error.clear();
     QCOMPARE(MediaFingerprint(m_dir.path(), &error), "");
     QVERIFY2(!error.isEmpty(), "a folder is not a readable file");
+}
+
+// A pipe would block the reader and /dev/zero never ends: both are refused
+// before a byte is read, and the caller learns why.
+void TestFileOps::readersRefuseWhatIsNoPlainFile_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reason");
+    const QString pipe = m_dir.filePath("pipe.mkv");
+    const QString link = m_dir.filePath("zero.mkv");
+    QFile::link("/dev/zero", link);
+    QTest::newRow("named pipe") << pipe << "命名管道";
+    QTest::newRow("/dev/zero") << "/dev/zero"
+                               << "设备";
+    QTest::newRow("link to /dev/zero") << link << "设备";
+    QTest::newRow("folder") << m_dir.path() << "文件夹";
+}
+
+void TestFileOps::readersRefuseWhatIsNoPlainFile() {
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    std::unique_ptr<TFifoFixture> pipe;
+    if (path.endsWith("pipe.mkv")) {
+        pipe = std::make_unique<TFifoFixture>(path);
+        QVERIFY(pipe->made());
+    }
+    QString error;
+    QCOMPARE(MD5OfFile(path, &error), "");
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    error.clear();
+    QCOMPARE(MediaFingerprint(path, &error), "");
+    QVERIFY2(error.contains(reason), qPrintable(error));
 }
 
 void TestFileOps::listFilesRecursive() {

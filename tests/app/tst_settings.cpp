@@ -1,3 +1,5 @@
+#include "../platform/FifoFixture.h"
+
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "platform/CodePage.h"
@@ -5,8 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -189,6 +194,46 @@ private slots:
         const QByteArray before = Bytes();
         UpgradeSettingsDefaults(m_path);
         QCOMPARE(Bytes(), before);
+    }
+
+    // A settings file that is a pipe or far too large is not read: the
+    // program runs on its defaults, says why, and never writes over it.
+    void refusedSettingsFileIsKept_data() {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("named pipe") << true;
+        QTest::newRow("over 4 MB") << false;
+    }
+
+    void refusedSettingsFileIsKept() {
+        QFETCH(bool, pipe);
+        std::unique_ptr<TFifoFixture> fifo;
+        if (pipe) {
+            fifo = std::make_unique<TFifoFixture>(m_path);
+            QVERIFY(fifo->made());
+        } else {
+            WriteText(u"[DBSettings]\nDBName=mine.fdb\n[CoverView]\n片名=1\n"_s +
+                      QString(5 * 1024 * 1024, u';'));
+        }
+        const QByteArray before = pipe ? QByteArray() : Bytes();
+        QVERIFY(SettingsFileProblem(m_path).contains(pipe ? u"命名管道"_s : u"太大"_s));
+
+        UpgradeSettingsDefaults(m_path);
+        QCOMPARE(ReadDatabaseLocation(m_path, u"/opt/yingxia/"_s), u"/opt/yingxia/sample.fdb"_s);
+        QCOMPARE(ReadStatusSettings(m_path).windowWidth, 1024);
+
+        QCOMPARE(QFileInfo(m_path).isFile(), !pipe);
+        if (!pipe)
+            QVERIFY(Bytes() == before);
+        if (fifo) {
+            fifo.reset();
+            QVERIFY(QFile::remove(m_path));
+        }
+    }
+
+    void settingsFileProblemOfAPlainOrMissingFile() {
+        QCOMPARE(SettingsFileProblem(m_path), QString());
+        WriteText(u"[Options]\nVer=1.1\n"_s);
+        QCOMPARE(SettingsFileProblem(m_path), QString());
     }
 
     void downloadSectionInEitherSpelling_data() {

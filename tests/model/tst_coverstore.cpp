@@ -125,6 +125,9 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(path));
         QVERIFY(SaveBlobPicture(path, Jpeg(Qt::red)));
         QCOMPARE(ReadFile(path), Jpeg(Qt::red));
+        QString error;
+        QVERIFY(!SaveBlobPicture(m_dir->path() + "/no/such/blob.jpg", Jpeg(Qt::red), &error));
+        QVERIFY2(error.contains("不存在"), qPrintable(error));
     }
 
     // --- posters -------------------------------------------------------------------
@@ -164,6 +167,44 @@ private Q_SLOTS:
                                " order by SORTNO"),
                  expected);
         QCOMPARE(CountExistingPosters(db(), 1, m_posters), 3);
+    }
+
+    // A file under the picture's name is trusted only when it holds the same
+    // bytes: one cut short (a full disk, a crash) is written again, a sound one
+    // is left untouched.
+    void storedPosterIsCheckedBeforeReuse_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("reused");
+        const QByteArray picture = Jpeg(Qt::red, 40, 30);
+        QTest::newRow("cut short") << picture.left(picture.size() / 2) << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QByteArray changed = picture;
+        changed[changed.size() / 2] = char(changed[changed.size() / 2] ^ 0x55);
+        QTest::newRow("same size, other bytes") << changed << false;
+        QTest::newRow("sound copy") << picture << true;
+    }
+    void storedPosterIsCheckedBeforeReuse() {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, reused);
+        const QByteArray picture = Jpeg(Qt::red, 40, 30);
+        const QString source = m_dir->path() + "/src/poster.jpg";
+        WriteFile(source, picture);
+        const QString name = MD5OfFile(source) + ".jpg";
+        const QString target = m_posters + "/" + name;
+        WriteFile(target, stored);
+        const QDateTime past(QDate(2001, 2, 3), QTime(4, 5, 6));
+        {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(past, QFileDevice::FileModificationTime));
+        }
+
+        QVERIFY(AddPosterFile(db(), 1, m_posters, source));
+
+        QCOMPARE(ReadFile(target), picture);
+        QCOMPARE(QFileInfo(target).lastModified() == past, reused);
+        QCOMPARE(QDir(m_posters).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        QCOMPARE(m_cat->column("select POSTERFILENAME from FILM_POSTER"), QStringList{name});
     }
 
     // A picture that cannot be copied is still listed, and counted as missing;

@@ -215,6 +215,8 @@ private slots:
     void ratings();
     void textLimits_data();
     void textLimits();
+    void tooLongPathRefusesTheSave_data();
+    void tooLongPathRefusesTheSave();
     void cover_data();
     void cover();
     void myCategories();
@@ -466,18 +468,17 @@ void TestMovieSave::textLimits_data() {
         m.Coll_Info().Number = t;
     }) << "COLLECTION.NUMBER" << ying.repeated(100)
                                  << ying.repeated(42);
-    QTest::newRow("folder name") << TTextSetter([](TMovies& m, const QString& t) {
-        m.Coll_Info().SavePath = "E:\\" + t;
-    }) << "COLLECTION.FOLDERNAME" << ying.repeated(500)
-                                 << ying.repeated(341);
     QTest::newRow("audio format") << TTextSetter([](TMovies& m, const QString& t) {
         m.Set_Coll_Audio({{0, t, {}, {}, {}}});
     }) << "COLLECTION_AUDIO.FORMAT"
                                   << ying.repeated(100) << ying.repeated(85);
-    QTest::newRow("media file path") << TTextSetter([](TMovies& m, const QString& t) {
-        m.Set_Coll_MediaFiles({{0, {}, t, {}, 1}});
-    }) << "COLLECTION_FILES.FULLFILENAME"
-                                     << ying.repeated(500) << ying.repeated(426);
+    // A path is never cut (see tooLongPathRefusesTheSave); one that just fits is whole.
+    const QString fullWidth = "E:" + ying.repeated(426); // 1280 bytes
+    QTest::newRow("media file path at the column's width")
+        << TTextSetter([](TMovies& m, const QString& t) {
+               m.Set_Coll_MediaFiles({{0, {}, t, {}, 1}});
+           })
+        << "COLLECTION_FILES.FULLFILENAME" << fullWidth << fullWidth;
     QTest::newRow("burned disc") << TTextSetter([](TMovies& m, const QString& t) {
         m.Set_Coll_Burns({{0, t, {}, {}}});
     }) << "COLLECTION_BURNS.NAME" << ying.repeated(50)
@@ -495,6 +496,54 @@ void TestMovieSave::textLimits() {
     Save(cat->db(), movie, SaveNewFilm, 0, {});
     const QStringList parts = column.split(u'.');
     QCOMPARE(cat->scalar(QStringLiteral("select %1 from %2").arg(parts[1], parts[0])), stored);
+}
+
+// A cut path names another file: a path or file name longer than its column
+// refuses the whole save, and the message names the field.
+void TestMovieSave::tooLongPathRefusesTheSave_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<TRecordEdit>("edit");
+    QTest::addColumn<QString>("message");
+
+    const QString ying = QStringLiteral("影");
+    const QString longPath = "E:\\" + ying.repeated(500); // 1503 bytes
+    const TRecordEdit longSaveDir = [=](TMovies& m) { m.Coll_Info().SavePath = longPath; };
+    QTest::newRow("save folder, new film") << 0 << longSaveDir << "保存路径太长（超过 1280 字节";
+    QTest::newRow("save folder, replace") << 1 << longSaveDir << "保存路径太长（超过 1280 字节";
+    // The folder fits SAVEDIR, its last part not FOLDERNAME.
+    QTest::newRow("folder name") << 1 << TRecordEdit([=](TMovies& m) {
+        m.Coll_Info().SavePath = "E:\\" + ying.repeated(342);
+    }) << "文件夹名太长（超过 1024 字节";
+    QTest::newRow("media file path") << 1 << TRecordEdit([=](TMovies& m) {
+        m.Set_Coll_MediaFiles({{0, "a.mkv", longPath + "\\a.mkv", "", 1}});
+    }) << "媒体文件路径太长";
+    QTest::newRow("media file name") << 0 << TRecordEdit([=](TMovies& m) {
+        m.Set_Coll_MediaFiles({{0, ying.repeated(427), "E:\\a.mkv", "", 1}});
+    }) << "媒体文件名太长";
+    QTest::newRow("media information file")
+        << 1 << TRecordEdit([=](TMovies& m) { m.Coll_Info().MediaFileName = longPath; })
+        << "媒体信息文件路径太长";
+    QTest::newRow("poster file name") << 1 << TRecordEdit([=](TMovies& m) {
+        m.Set_PosterFiles({"P1.jpg", ying.repeated(171) + ".jpg"});
+    }) << "海报文件名太长（超过 512 字节";
+}
+
+void TestMovieSave::tooLongPathRefusesTheSave() {
+    QFETCH(int, mode);
+    QFETCH(TRecordEdit, edit);
+    QFETCH(QString, message);
+    auto cat = catalogueWithFilm7();
+    TMovies movie = FullRecord();
+    edit(movie);
+    const QStringList before = DumpCatalogue(*cat);
+    try {
+        Save(cat->db(), movie, mode, 7, {});
+        QFAIL("the save went through");
+    } catch (const TDbError& e) {
+        QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+        QVERIFY2(e.message().contains("影片未保存"), qPrintable(e.message()));
+    }
+    QCOMPARE(DumpCatalogue(*cat), before);
 }
 
 void TestMovieSave::cover_data() {

@@ -1,10 +1,16 @@
+#include "FifoFixture.h"
+
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -261,6 +267,64 @@ private slots:
         QCOMPARE(Bytes(), QByteArray("\xEF\xBB\xBF" +
                                      (u"[A]\r\nName=1\r\nNote="_s + value + u"\r\n"_s).toUtf8()));
         QCOMPARE(ini.ReadString(u"A"_s, u"Note"_s, QString()), value);
+    }
+
+    // A settings file that is a pipe or a device would hang every reader, and a
+    // huge one slow every reader down: each is refused at once, reads give
+    // their defaults, and writes leave the user's file as it is.
+    void refusedFiles_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("named pipe") << u"pipe"_s << u"命名管道"_s;
+        QTest::newRow("link to /dev/zero") << u"zero"_s << u"设备"_s;
+        QTest::newRow("folder") << u"folder"_s << u"文件夹"_s;
+        QTest::newRow("over 4 MB") << u"large"_s << u"vovo.cfg”太大（5.0 MB，超过 4 MB）"_s;
+    }
+
+    void refusedFiles() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"vovo.cfg"_s);
+        std::unique_ptr<TFifoFixture> pipe;
+        QByteArray large;
+        if (kind == u"pipe") {
+            pipe = std::make_unique<TFifoFixture>(path);
+            QVERIFY(pipe->made());
+        } else if (kind == u"zero") {
+            QVERIFY(QFile::link(u"/dev/zero"_s, path));
+        } else if (kind == u"folder") {
+            QVERIFY(QDir(dir.path()).mkdir(u"vovo.cfg"_s));
+        } else {
+            large = "[Status]\r\nWindowState=1\r\n" + QByteArray(5 * 1024 * 1024, ';');
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(large) == large.size());
+        }
+        TIniFile ini(path, kGbk);
+        QVERIFY2(ini.ReadProblem().contains(reason), qPrintable(ini.ReadProblem()));
+        QVERIFY(ini.ReadProblem().contains(u"不会改写"_s));
+        QCOMPARE(ini.ReadInteger(u"Status"_s, u"WindowState"_s, 7), 7);
+        QCOMPARE(ini.ReadSections(), QStringList());
+
+        QVERIFY(!ini.WriteInteger(u"Status"_s, u"WindowState"_s, 0));
+        QCOMPARE(ini.LastError(), ini.ReadProblem());
+        QVERIFY(!ini.EraseSection(u"Status"_s));
+        if (kind == u"large") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.readAll() == large);
+        }
+        QCOMPARE(QFileInfo(path).isSymLink(), kind == u"zero");
+        QCOMPARE(QFileInfo(path).isDir(), kind == u"folder");
+    }
+
+    void plainAndMissingFilesAreRead() {
+        TIniFile ini = Ini();
+        QCOMPARE(ini.ReadProblem(), QString());
+        WriteBytes("[A]\r\nk=1\r\n");
+        QCOMPARE(ini.ReadProblem(), QString());
+        QVERIFY(ini.WriteInteger(u"A"_s, u"k"_s, 2));
+        QCOMPARE(ini.LastError(), QString());
     }
 
     void writeAllLinesReplacesTheFile() {
