@@ -1,13 +1,9 @@
 #include "model/MovieJson.h"
 
-#include "db/Database.h"
-#include "db/DbError.h"
-#include "db/Query.h"
-#include "db/Transaction.h"
-
 #include <QCryptographicHash>
 #include <QJsonArray>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -71,8 +67,9 @@ bool FromJsonValue(const QJsonValue& j, qint64& v) {
     const qint64 parsed = j.toString().toLongLong(&ok);
     if (ok)
         v = parsed;
-    else if (j.isDouble() && j.toDouble() == double(qint64(j.toDouble())))
-        v = qint64(j.toDouble()), ok = true;
+    else if (const double d = j.toDouble();
+             j.isDouble() && std::abs(d) < 9.0e18 && d == double(qint64(d)))
+        v = qint64(d), ok = true;
     return ok;
 }
 bool FromJsonValue(const QJsonValue& j, QDate& v) {
@@ -290,19 +287,6 @@ QJsonValue CoverToJson(const QByteArray& jpeg) {
              QCryptographicHash::hash(jpeg, QCryptographicHash::Md5).toHex().toUpper())}};
 }
 
-int CountWhere(TQuery& query, const QString& sql, const QVariantHash& params) {
-    try {
-        query.open(sql, params);
-    } catch (const TDbError& e) {
-        // A value longer than its column matches no row.
-        if (e.kind() == TDbError::Kind::Truncation)
-            return 0;
-        throw;
-    }
-    query.next();
-    return query.value(0).toInt();
-}
-
 } // namespace
 
 QJsonObject MovieToJson(const TMovies& movie) {
@@ -395,7 +379,6 @@ std::optional<TMovies> MovieFromJson(const QJsonObject& json, QString* error) {
     movie.Set_Film_Genres(genres);
     movie.Set_Film_Countrys(countries);
     movie.Set_Coll_SubTitles(subtitles);
-    film.HavCover = false; // a cover comes only with a picture file
     movie.SetFilmInfo(film);
     movie.Set_Coll_Info(copy);
     movie.Set_Film_Directors(directors);
@@ -406,37 +389,4 @@ std::optional<TMovies> MovieFromJson(const QJsonObject& json, QString* error) {
     movie.Set_MyCustom(custom);
     movie.Set_PosterFiles(posters);
     return movie;
-}
-
-QStringList UnknownReferences(TDatabase& database, const TMovies& movie) {
-    QStringList unknown;
-    TTransaction transaction(database, TTransaction::Access::ReadOnly);
-    TQuery query(transaction);
-    const auto checkId = [&](const QString& table, int id, const QString& what) {
-        if (CountWhere(query, QStringLiteral("select count(*) from %1 where ID = :ID").arg(table),
-                       {{QStringLiteral("ID"), id}}) != 1)
-            unknown << QStringLiteral("%1 %2 不在影片库中").arg(what).arg(id);
-    };
-    for (const TPerson& person : movie.Film_Directors() + movie.Film_Actors())
-        checkId(QStringLiteral("DICT_PERSON"), person.ID, QStringLiteral("人物"));
-    for (const TCountry& country : movie.Film_Countrys())
-        checkId(QStringLiteral("DICT_COUNTRY"), country.ID, QStringLiteral("国家地区"));
-    for (const TSubTitle& subtitle : movie.Coll_SubTitles())
-        checkId(QStringLiteral("DICT_SUBTITLES"), subtitle.ID, QStringLiteral("字幕"));
-    for (const TGenre& genre : movie.Film_Genres())
-        if (CountWhere(query, QStringLiteral("select count(*) from DICT_GENRE where NAME = :NAME"),
-                       {{QStringLiteral("NAME"), genre.Genre_cn}}) != 1)
-            unknown << QStringLiteral("影片类型“%1”不在影片库中").arg(genre.Genre_cn);
-    for (const TMyCustom& entry : movie.MyCustom())
-        if (CountWhere(
-                query,
-                QStringLiteral("select count(*) from DICT_MYCUSTOM_ITEM i join DICT_MYCUSTOM c"
-                               " on c.ID = i.ITEM where i.ID = :ITEM and c.ID = :CLASS"
-                               " and c.HASCHILDREN = 0"),
-                {{QStringLiteral("ITEM"), entry.ID_Item},
-                 {QStringLiteral("CLASS"), entry.ID_Class}}) != 1)
-            unknown << QStringLiteral("我的分类 %1/%2 不在影片库中")
-                           .arg(entry.ID_Class)
-                           .arg(entry.ID_Item);
-    return unknown;
 }

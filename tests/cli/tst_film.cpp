@@ -2,31 +2,92 @@
 
 #include "CliRunner.h"
 #include "SeededCatalogue.h"
+#include "TestFiles.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "model/CoverStore.h"
 
 namespace {
 
-// A film with something in every list, written as a user would script it
-// (tests/data/film/sample.json).
-QByteArray SampleFilm() {
-    QFile file(QStringLiteral(YINGXIA_TEST_DATA_DIR "/film/sample.json"));
+QByteArray TestFile(const char* name) {
+    QFile file(QStringLiteral(YINGXIA_TEST_DATA_DIR "/film/") + QLatin1String(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A film with something in every list, written as a user would script it.
+QByteArray SampleFilm() {
+    return TestFile("sample.json");
+}
+
+// A film that gives every field the export writes, each as the export writes it.
+QJsonObject EveryFieldFilm() {
+    return QJsonDocument::fromJson(TestFile("every-field.json")).object();
 }
 
 QJsonObject WithoutIds(QJsonObject json) {
     json.remove("ID");
     return json;
+}
+
+// The document with one value set: "Section.Key", "List[i].Key" or "List[i]"
+// (an index one past the end adds an element).
+QJsonObject Patched(QJsonObject json, const QString& path, const QJsonValue& value) {
+    static const QRegularExpression form(QStringLiteral("^(\\w+)(?:\\[(\\d+)\\])?(?:\\.(\\w+))?$"));
+    const auto match = form.match(path);
+    Q_ASSERT(match.hasMatch());
+    const QString section = match.captured(1), key = match.captured(3);
+    if (match.captured(2).isEmpty()) {
+        QJsonObject object = json[section].toObject();
+        object[key] = value;
+        json[section] = object;
+        return json;
+    }
+    QJsonArray list = json[section].toArray();
+    const qsizetype index = match.captured(2).toInt();
+    if (index == list.size())
+        list.append(key.isEmpty() ? QJsonValue() : QJsonObject());
+    if (key.isEmpty()) {
+        list[index] = value;
+    } else {
+        QJsonObject element = list[index].toObject();
+        element[key] = value;
+        list[index] = element;
+    }
+    json[section] = list;
+    return json;
+}
+
+QByteArray Encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, 70);
+    return bytes;
+}
+
+// A picture with detail everywhere, so that its encoded data runs through the
+// whole file (a cut anywhere cuts picture data).
+QImage NoisyPicture(int width, int height, bool alpha = false) {
+    QImage image(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1103515245 + 12345;
+            image.setPixel(x, y, qRgba(seed >> 24, seed >> 16, seed >> 8, alpha ? x % 256 : 255));
+        }
+    return image;
 }
 
 } // namespace
@@ -35,92 +96,249 @@ class TFilmCliTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() {
-        m_catalogue =
+    // One catalogue with the people of the test films, a hard disk and one
+    // stored film (m_storedId, with a cover); every test gets a copy of it.
+    void initTestCase() {
+        m_template =
             std::make_unique<TSeededCatalogue>(QStringLiteral(YINGXIA_SOURCE_DATA_DIR "/seed"));
-        for (const auto& [id, name] : {std::pair{1, "陈凯歌"}, {2, "张国荣"}, {3, "巩俐"}})
-            m_catalogue->exec("insert into DICT_PERSON (ID, NAME) values (:ID, :NAME)",
-                              {{"ID", id}, {"NAME", QString::fromUtf8(name)}});
+        const std::tuple<int, const char*, const char*, const char*> people[] = {
+            {1, "陈凯歌", "Kaige Chen", "0155280"},
+            {2, "张国荣", "Leslie Cheung", ""},
+            {3, "巩俐", "Li Gong", ""}};
+        for (const auto& [id, name, english, imdbId] : people)
+            m_template->insert("DICT_PERSON", TSeededCatalogue::Row({{"ID", id},
+                                                                     {"NAME", QString(name)},
+                                                                     {"ENGLISHNAME", english},
+                                                                     {"IMDBID", imdbId}}));
+        m_template->insert("HARDDISK",
+                           TSeededCatalogue::Row({{"ID", 1}, {"NAME", "HD001"}, {"SORTNO", 1}}));
+        m_template->close();
+        const TCliResult stored =
+            cli(m_template->path(), {"film", "import", write("sample.json", SampleFilm()),
+                                     "--cover", write("stored.jpg", TestJpeg(60, 90))});
+        QVERIFY2(stored.exitCode == 0, qPrintable(stored.err));
+        m_storedId = stored.out.trimmed();
+    }
+
+    void init() {
+        m_catalogue = TSeededCatalogue::copyOf(m_template->path());
         m_catalogue->close(); // the command-line program attaches by itself
     }
 
-    void exportImportExportIsStable() {
-        const QString sample = write("sample.json", SampleFilm());
-        const QString cover = writeCover("cover.jpg");
-        TCliResult result = cli({"film", "import", sample, "--cover", cover});
+    // Nothing the export writes is lost on the way in: the film comes out as
+    // it went in, and again after a second round.
+    void everyFieldSurvivesTheRoundTrip() {
+        const QJsonObject film = EveryFieldFilm();
+        const QString cover = write("cover.jpg", TestJpeg(60, 90));
+        TCliResult result =
+            cli({"film", "import", write("every.json", QJsonDocument(film).toJson()), "--cover",
+                 cover});
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
-        const QString firstId = result.out.trimmed();
-
-        result = cli({"film", "export", firstId});
+        result = cli({"film", "export", result.out.trimmed()});
         QCOMPARE(result.exitCode, 0);
         const QJsonObject first = QJsonDocument::fromJson(result.out.toUtf8()).object();
-        QCOMPARE(first["Film_info"].toObject()["Title_en"].toString(),
-                 QString("Farewell My Concubine"));
-        QCOMPARE(first["Film_info"].toObject()["BoxOffice"].toString(), QString("5216888.0000"));
-        QCOMPARE(first["Coll_Info"].toObject()["CD_Price"].toString(), QString("19.9900"));
-        QCOMPARE(first["Film_Actors"].toArray().size(), 2);
-        QFile coverFile(cover);
-        QVERIFY(coverFile.open(QIODevice::ReadOnly));
-        const QByteArray coverBytes = coverFile.readAll();
-        QCOMPARE(
-            first["Film_CoverPhoto"].toObject()["md5"].toString(),
-            QString(
-                QCryptographicHash::hash(coverBytes, QCryptographicHash::Md5).toHex().toUpper()));
 
-        const QString exported = write("first.json", result.out.toUtf8());
-        result = cli({"film", "import", exported, "--cover", cover});
+        for (const char* section : {"Film_info", "Coll_Info"}) {
+            const QJsonObject given = film[section].toObject();
+            const QJsonObject exported = first[section].toObject();
+            for (const QString& key : exported.keys()) {
+                QVERIFY2(given.contains(key), qPrintable(key + " is not in the test film"));
+                QVERIFY2(given[key] == exported[key],
+                         qPrintable(QString("%1.%2").arg(section, key)));
+            }
+        }
+        for (const QString& list : film.keys())
+            if (film[list].isArray())
+                QVERIFY2(film[list] == first[list], qPrintable(list));
+        QCOMPARE(first["Film_CoverPhoto"].toObject()["md5"].toString(),
+                 QString(QCryptographicHash::hash(TestJpeg(60, 90), QCryptographicHash::Md5)
+                             .toHex()
+                             .toUpper()));
+
+        result =
+            cli({"film", "import", write("first.json", result.out.toUtf8()), "--cover", cover});
         QCOMPARE(result.exitCode, 0);
-        const QString secondId = result.out.trimmed();
-        QVERIFY(secondId != firstId);
-        result = cli({"film", "export", secondId});
-        const QJsonObject second = QJsonDocument::fromJson(result.out.toUtf8()).object();
-        QCOMPARE(WithoutIds(second), WithoutIds(first));
+        result = cli({"film", "export", result.out.trimmed()});
+        QCOMPARE(WithoutIds(QJsonDocument::fromJson(result.out.toUtf8()).object()),
+                 WithoutIds(first));
     }
 
     void replaceKeepsTheFilmsId() {
-        const QString sample = write("sample.json", SampleFilm());
-        const QString id = cli({"film", "import", sample}).out.trimmed();
+        const int before = filmCount();
         QJsonObject json = QJsonDocument::fromJson(SampleFilm()).object();
         QJsonObject film = json["Film_info"].toObject();
         film["Title"] = "霸王别姬（修复版）";
+        film["KVXID"] = "20931";
         json["Film_info"] = film;
         const QString changed = write("changed.json", QJsonDocument(json).toJson());
-        TCliResult result = cli({"film", "import", changed, "--replace", id});
-        QCOMPARE(result.exitCode, 0);
-        QCOMPARE(result.out.trimmed(), id);
-        result = cli({"film", "export", id});
-        QCOMPARE(QJsonDocument::fromJson(result.out.toUtf8())
-                     .object()["Film_info"]
-                     .toObject()["Title"]
-                     .toString(),
-                 QString("霸王别姬（修复版）"));
-        QCOMPARE(filmCount(), 1);
+        TCliResult result = cli({"film", "import", changed, "--replace", m_storedId});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        QCOMPARE(result.out.trimmed(), m_storedId);
+        result = cli({"film", "export", m_storedId});
+        const QJsonObject exported =
+            QJsonDocument::fromJson(result.out.toUtf8()).object()["Film_info"].toObject();
+        QCOMPARE(exported["Title"].toString(), QString("霸王别姬（修复版）"));
+        QCOMPARE(exported["KVXID"].toString(), QString("20931"));
+        QCOMPARE(exported["HavCover"].toBool(), true); // no picture given: the stored one stays
+        QCOMPARE(filmCount(), before);
     }
 
-    void mistakesWriteNothing_data() {
+    // Whole files that cannot become a film, or a film that is not to be replaced.
+    void refusedFilesWriteNothing_data() {
         QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("replace"); // "stored": the stored film
         QTest::addColumn<QString>("message");
-        QByteArray unknownPerson = SampleFilm();
-        unknownPerson.replace("\"ID\": 3,", "\"ID\": 99,");
-        QByteArray unknownGenre = SampleFilm();
-        unknownGenre.replace("\"Genre_cn\": \"爱情\"", "\"Genre_cn\": \"不存在的类型\"");
-        QByteArray unknownKey = SampleFilm();
-        unknownKey.replace("\"FilmYear\"", "\"FilmYaer\"");
+        QByteArray misspelt = SampleFilm();
+        misspelt.replace("\"FilmYear\"", "\"FilmYaer\"");
         QByteArray wrongType = SampleFilm();
         wrongType.replace("\"SAVEMODE\": 1", "\"SAVEMODE\": \"1\"");
-        QTest::newRow("not json") << QByteArray("{ \"Film_info\": ") << "JSON";
-        QTest::newRow("unknown person") << unknownPerson << "99";
-        QTest::newRow("unknown genre") << unknownGenre << "不存在的类型";
-        QTest::newRow("misspelt field") << unknownKey << "FilmYaer";
-        QTest::newRow("wrong type") << wrongType << "SAVEMODE";
+        QByteArray untitled = SampleFilm();
+        untitled.replace("\"Title\": \"霸王别姬\"", "\"Title\": \"  \"");
+        QTest::newRow("not json") << QByteArray("{ \"Film_info\": ") << ""
+                                  << "JSON";
+        QTest::newRow("misspelt field") << misspelt << ""
+                                        << "FilmYaer";
+        QTest::newRow("wrong type") << wrongType << ""
+                                    << "Coll_Info.SAVEMODE";
+        QTest::newRow("blank film") << QByteArray("{}") << ""
+                                    << "Film_info.Title";
+        QTest::newRow("replace with a blank film") << QByteArray("{}") << "stored"
+                                                   << "Film_info.Title";
+        QTest::newRow("replace blanking the title") << untitled << "stored"
+                                                    << "Film_info.Title";
+        QTest::newRow("replace a missing film") << SampleFilm() << "9999"
+                                                << "9999";
     }
-    void mistakesWriteNothing() {
+    void refusedFilesWriteNothing() {
         QFETCH(QByteArray, json);
+        QFETCH(QString, replace);
         QFETCH(QString, message);
-        const TCliResult result = cli({"film", "import", write("bad.json", json)});
-        QCOMPARE(result.exitCode, 1);
+        QStringList args{"film", "import", write("bad.json", json)};
+        if (!replace.isEmpty())
+            args << "--replace" << (replace == "stored" ? m_storedId : replace);
+        const QByteArray before = catalogueChecksum();
+        const TCliResult result = cli(args);
+        QVERIFY2(result.exitCode == 1, qPrintable(result.err));
         QVERIFY2(result.err.contains(message), qPrintable(result.err));
-        QCOMPARE(filmCount(), 0);
+        QCOMPARE(catalogueChecksum(), before);
+    }
+
+    // One value of a good film made wrong: the import names the field and
+    // writes nothing.
+    void refusedValuesWriteNothing_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QJsonValue>("value");
+        const QString copyReferences[] = {"HD_HDID", "MediaID",  "GroupID",   "FilmVerID",
+                                          "GDID",    "ThreeDID", "CD_TYPEID", "BURN_TYPEID"};
+        for (const QString& key : copyReferences)
+            QTest::addRow("unknown %s", qPrintable(key)) << "Coll_Info." + key << QJsonValue(9999);
+        QTest::newRow("save mode 77") << "Coll_Info.SAVEMODE" << QJsonValue(77);
+        QTest::newRow("hard disk -2") << "Coll_Info.HD_HDID" << QJsonValue(-2);
+        QTest::newRow("capacity 1e308") << "Coll_Info.Capacity" << QJsonValue(1e308);
+        QTest::newRow("negative capacity") << "Coll_Info.Capacity" << QJsonValue(-0.5);
+        QTest::newRow("negative price") << "Coll_Info.CD_Price" << QJsonValue("-1");
+        QTest::newRow("price in tenths of cents") << "Coll_Info.CD_Price" << QJsonValue("1.005");
+        QTest::newRow("negative disc count") << "Coll_Info.CD_COUNT" << QJsonValue(-1);
+        QTest::newRow("negative file size") << "Coll_MediaFiles[0].FileSize" << QJsonValue("-5");
+        QTest::newRow("rating in words") << "Film_info.IMDBRating" << QJsonValue("ten");
+        QTest::newRow("rating above 10") << "Film_info.IMDBRating" << QJsonValue("10.5");
+        QTest::newRow("rating below 0") << "Film_info.DoubanRating" << QJsonValue("-0.1");
+        QTest::newRow("rating of two decimals") << "Film_info.DoubanRating" << QJsonValue("7.25");
+        QTest::newRow("votes beyond integer") << "Film_info.IMDBVotes" << QJsonValue("3000000000");
+        QTest::newRow("votes in words") << "Film_info.DoubanVotes" << QJsonValue("许多");
+        QTest::newRow("negative votes") << "Film_info.DoubanVotes" << QJsonValue("-3");
+        QTest::newRow("negative box office") << "Film_info.BoxOffice" << QJsonValue("-1");
+        QTest::newRow("box office of 16 digits")
+            << "Film_info.BoxOffice" << QJsonValue("1000000000000000");
+        QTest::newRow("box office in cents") << "Film_info.BoxOffice" << QJsonValue("10.5");
+        QTest::newRow("unknown MPAA rating") << "Film_info.MPAA_ID" << QJsonValue("9999");
+        QTest::newRow("MPAA rating by name") << "Film_info.MPAA_ID" << QJsonValue("R");
+        QTest::newRow("MPAA name without rating") << "Film_info.MPAA_Name" << QJsonValue("R");
+        QTest::newRow("unknown HK rating") << "Film_info.HK_ID" << QJsonValue("9999");
+        QTest::newRow("film-level nfo") << "Film_info.nfo" << QJsonValue("nfo text");
+        QTest::newRow("KVXID too long") << "Film_info.KVXID" << QJsonValue("12345678901234567");
+        QTest::newRow("cover without picture") << "Film_info.HavCover" << QJsonValue(true);
+        QTest::newRow("unknown person") << "Film_Actors[1].ID" << QJsonValue(99);
+        QTest::newRow("person of another name") << "Film_Actors[1].Name_cn" << QJsonValue("梅兰芳");
+        QTest::newRow("person's photo address")
+            << "Film_Directors[0].PhotoURL" << QJsonValue("http://example.org/p.jpg");
+        QTest::newRow("unknown genre") << "Film_Genres[1].Genre_cn" << QJsonValue("不存在的类型");
+        QTest::newRow("genre of another English name")
+            << "Film_Genres[0].Genre_en" << QJsonValue("Comedy");
+        QTest::newRow("unknown country") << "Film_Countrys[0].ID" << QJsonValue(9999);
+        QTest::newRow("unknown subtitle") << "Coll_SubTitles[0].ID" << QJsonValue(9999);
+        QTest::newRow("subtitle of another name") << "Coll_SubTitles[0].Name" << QJsonValue("繁");
+        QTest::newRow("unknown category item") << "MyCustom[0].ID_Item" << QJsonValue(9999);
+        QTest::newRow("poster with a folder") << "PosterFiles[0]" << QJsonValue("/tmp/a.jpg");
+    }
+    void refusedValuesWriteNothing() {
+        QFETCH(QString, field);
+        QFETCH(QJsonValue, value);
+        const QJsonObject json =
+            Patched(QJsonDocument::fromJson(SampleFilm()).object(), field, value);
+        const QByteArray before = catalogueChecksum();
+        const TCliResult result =
+            cli({"film", "import", write("bad.json", QJsonDocument(json).toJson())});
+        QVERIFY2(result.exitCode == 1, qPrintable(result.err));
+        QVERIFY2(result.err.contains(field + "："), qPrintable(result.err));
+        QCOMPARE(catalogueChecksum(), before);
+    }
+
+    // Any picture the program reads becomes a JPEG cover of the same size; a
+    // JPEG is kept byte for byte.
+    void coversOfAnyFormat_data() {
+        QTest::addColumn<QByteArray>("picture");
+        QTest::addColumn<bool>("keptAsItIs");
+        QTest::newRow("JPEG") << TestJpeg(64, 96) << true;
+        QTest::newRow("PNG") << Encoded(NoisyPicture(64, 96), "PNG") << false;
+        QTest::newRow("PNG with transparency")
+            << Encoded(NoisyPicture(64, 96, true), "PNG") << false;
+        QTest::newRow("BMP") << Encoded(NoisyPicture(64, 96), "BMP") << false;
+    }
+    void coversOfAnyFormat() {
+        QFETCH(QByteArray, picture);
+        QFETCH(bool, keptAsItIs);
+        const TCliResult result = cli({"film", "import", write("sample.json", SampleFilm()),
+                                       "--cover", write("cover.picture", picture)});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        const QByteArray stored = storedCover(result.out.trimmed().toInt());
+        QCOMPARE(DecodeJpeg(stored).size(), QSize(64, 96));
+        QCOMPARE(stored == picture, keptAsItIs);
+    }
+
+    void refusedCoversWriteNothing_data() {
+        QTest::addColumn<QByteArray>("picture");
+        QTest::addColumn<qint64>("zeroPaddedTo"); // 0: as it is
+        QTest::addColumn<QString>("message");
+        const QByteArray jpeg = Encoded(NoisyPicture(64, 96), "JPEG");
+        const QByteArray png = Encoded(NoisyPicture(64, 96), "PNG");
+        QTest::newRow("200 MB of zeros after a small JPEG")
+            << TestJpeg(8, 8) << qint64(200) * 1024 * 1024 << "20 MB";
+        QTest::newRow("zeros after a JPEG's end") << jpeg << qint64(jpeg.size() + 4096) << "结尾";
+        QTest::newRow("garbage after a JPEG's end") << jpeg + "GARBAGE" << qint64(0) << "结尾";
+        QTest::newRow("truncated JPEG") << jpeg.left(jpeg.size() * 2 / 3) << qint64(0) << "不完整";
+        QTest::newRow("JPEG cut before its end marker") << jpeg.chopped(2) << qint64(0) << "不完整";
+        QTest::newRow("truncated PNG") << png.left(png.size() / 2) << qint64(0) << "不完整";
+        QTest::newRow("garbage after a PNG's end") << png + "GARBAGE" << qint64(0) << "结尾";
+        QTest::newRow("10,001 pixels wide")
+            << Encoded(NoisyPicture(10001, 2), "PNG") << qint64(0) << "10000";
+        QTest::newRow("text") << QByteArray("not a picture\n") << qint64(0) << "识别";
+        QTest::newRow("empty file") << QByteArray() << qint64(0) << "空";
+    }
+    void refusedCoversWriteNothing() {
+        QFETCH(QByteArray, picture);
+        QFETCH(qint64, zeroPaddedTo);
+        QFETCH(QString, message);
+        QFile cover(write("bad.picture", picture));
+        if (zeroPaddedTo > 0)
+            QVERIFY(cover.resize(zeroPaddedTo)); // sparse: no 200 MB are written
+        const QByteArray before = catalogueChecksum();
+        const TCliResult result = cli(
+            {"film", "import", write("sample.json", SampleFilm()), "--cover", cover.fileName()});
+        QVERIFY2(result.exitCode == 1, qPrintable(result.err));
+        QVERIFY2(result.err.contains("bad.picture") && result.err.contains(message),
+                 qPrintable(result.err));
+        QCOMPARE(catalogueChecksum(), before);
     }
 
     void exportOfAMissingFilmFails() {
@@ -131,25 +349,18 @@ private Q_SLOTS:
     }
 
 private:
-    TCliResult cli(QStringList args) {
-        return RunCli(QStringList{"--home", m_dir.path(), "--catalogue", m_catalogue->path()} +
-                      args);
+    TCliResult cli(const QString& catalogue, const QStringList& args) {
+        return RunCli(QStringList{"--home", m_dir.path(), "--catalogue", catalogue} + args);
     }
+    TCliResult cli(const QStringList& args) { return cli(m_catalogue->path(), args); }
+
     QString write(const QString& name, const QByteArray& bytes) {
         QFile file(m_dir.filePath(name));
         if (file.open(QIODevice::WriteOnly))
             file.write(bytes);
         return file.fileName();
     }
-    QString writeCover(const QString& name) {
-        QImage image(60, 90, QImage::Format_RGB32);
-        image.fill(QColor(200, 40, 40));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPG", 70);
-        return write(name, bytes);
-    }
+
     int filmCount() {
         auto db = TDatabase::open(m_catalogue->path(), TSeededCatalogue::params());
         TTransaction tr(*db);
@@ -159,8 +370,51 @@ private:
         return q.value(0).toInt();
     }
 
+    QByteArray storedCover(int filmId) {
+        auto db = TDatabase::open(m_catalogue->path(), TSeededCatalogue::params());
+        TTransaction tr(*db);
+        TQuery q(tr);
+        q.open("select c.COVER from FILM f join FILM_COVER c on c.ID = f.COVERID where f.ID = :ID",
+               {{"ID", filmId}});
+        return q.next() ? q.value(0).toByteArray() : QByteArray();
+    }
+
+    // Every row of every table of the catalogue, hashed: equal before and
+    // after means nothing was written anywhere.
+    QByteArray catalogueChecksum() {
+        auto db = TDatabase::open(m_catalogue->path(), TSeededCatalogue::params());
+        TTransaction tr(*db, TTransaction::Access::ReadOnly);
+        TQuery q(tr);
+        q.open("select trim(RDB$RELATION_NAME) from RDB$RELATIONS"
+               " where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$VIEW_BLR is null order by 1");
+        QStringList tables;
+        for (const QVariant& name : q.firstColumn())
+            tables << name.toString();
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        for (const QString& table : tables) {
+            TQuery rows(tr);
+            rows.open("select * from " + table);
+            QStringList lines;
+            while (rows.next()) {
+                QStringList values;
+                for (int i = 0; i < rows.fieldCount(); ++i) {
+                    const QVariant value = rows.value(i);
+                    values << (value.metaType() == QMetaType::fromType<QByteArray>()
+                                   ? QString::fromLatin1(value.toByteArray().toHex())
+                                   : value.toString());
+                }
+                lines << values.join(u'\t');
+            }
+            lines.sort();
+            hash.addData((table + u'\n' + lines.join(u'\n') + u'\n').toUtf8());
+        }
+        return hash.result().toHex();
+    }
+
     QTemporaryDir m_dir;
+    std::unique_ptr<TSeededCatalogue> m_template;
     std::unique_ptr<TSeededCatalogue> m_catalogue;
+    QString m_storedId;
 };
 
 QTEST_GUILESS_MAIN(TFilmCliTest)
