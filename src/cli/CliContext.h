@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/CatalogueGate.h"
 #include "db/Database.h"
 
 #include <QString>
@@ -16,6 +17,8 @@ public:
 
     QString home;      // the program folder, with a trailing separator
     QString catalogue; // --catalogue, empty when not given
+    QString password;  // --password, the catalogue's login password
+    bool passwordGiven = false;
 
     QTextStream& out() { return m_out; }
     QTextStream& err() { return m_err; }
@@ -23,16 +26,26 @@ public:
     // The catalogue file: --catalogue, else the one the settings file of the
     // program folder names (as the desktop program finds it).
     QString cataloguePath() const;
-    // Opens that catalogue with the account from the settings file.
-    std::unique_ptr<TDatabase> openCatalogue() const;
+    // Opens that catalogue with the account from the settings file, through the
+    // catalogue gate, for verbs that only read it: a refused file is an error
+    // (thrown as TDbError, the file untouched); an older or unconverted
+    // catalogue opens with a note on standard error.
+    std::unique_ptr<TDatabase> openCatalogue();
+    // The same for verbs that change the catalogue: only a catalogue of the
+    // current format, and with a login password set only after the password
+    // (--password, or asked on the terminal) was given right.
+    std::unique_ptr<TDatabase> openCatalogueForChange();
     // The same, for verbs that can do without one: empty when no catalogue was
     // named and the one the settings name does not exist.
-    std::unique_ptr<TDatabase> openCatalogueIfPresent() const;
+    std::unique_ptr<TDatabase> openCatalogueIfPresent();
 
     // Prints "yingxia-cli: message" on standard error and returns exit code 1.
     int fail(const QString& message);
 
 private:
+    TGatedCatalogue openGated();
+    QString loginPassword();
+
     QTextStream m_out;
     QTextStream m_err;
 };

@@ -1,12 +1,10 @@
 #include "cli/CliVerbs.h"
 
 #include "db/Lookups.h"
+#include "model/MovieImport.h"
 #include "model/MovieJson.h"
-#include "model/MovieLoad.h"
-#include "model/MovieSave.h"
 
 #include <QFile>
-#include <QImage>
 #include <QJsonDocument>
 
 namespace {
@@ -19,9 +17,7 @@ int ExportFilm(TCliContext& context, const QStringList& args) {
     auto db = context.openCatalogue();
     if (!FilmExists(*db, filmId))
         return context.fail(QStringLiteral("影片 %1 不存在").arg(filmId));
-    TMovies movie;
-    GetInfoOnDB(*db, filmId, movie);
-    QJsonObject json = MovieToJson(movie);
+    QJsonObject json = MovieToJson(LoadMovieForExport(*db, filmId));
     json.insert(QStringLiteral("ID"), filmId);
     context.out() << QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Indented));
     context.out().flush();
@@ -61,7 +57,7 @@ int ImportFilm(TCliContext& context, const QStringList& args) {
     const auto parsed = ParseImportArgs(args);
     if (!parsed)
         return context.fail(QStringLiteral(
-            "用法: yingxia-cli film import 文件.json [--replace 影片编号] [--cover 封面.jpg]"));
+            "用法: yingxia-cli film import 文件.json [--replace 影片编号] [--cover 封面图片]"));
     QFile file(parsed->jsonFile);
     if (!file.open(QIODevice::ReadOnly))
         return context.fail(QStringLiteral("无法读取 %1").arg(parsed->jsonFile));
@@ -75,30 +71,27 @@ int ImportFilm(TCliContext& context, const QStringList& args) {
     if (!movie)
         return context.fail(QStringLiteral("%1：%2").arg(parsed->jsonFile, error));
     if (!parsed->coverFile.isEmpty()) {
-        QFile cover(parsed->coverFile);
-        if (!cover.open(QIODevice::ReadOnly))
-            return context.fail(QStringLiteral("无法读取 %1").arg(parsed->coverFile));
-        const QByteArray jpeg = cover.readAll();
-        if (QImage::fromData(jpeg, "JPG").isNull())
-            return context.fail(QStringLiteral("%1 不是 JPEG 图片").arg(parsed->coverFile));
-        movie->SetFilm_CoverPhoto(jpeg);
+        const std::optional<QByteArray> jpeg = ReadCoverPicture(parsed->coverFile, &error);
+        if (!jpeg)
+            return context.fail(
+                QStringLiteral("封面图片 %1：%2，影片未导入").arg(parsed->coverFile, error));
+        movie->SetFilm_CoverPhoto(*jpeg);
         movie->SetFilm_HavCover(true);
     }
-    auto db = context.openCatalogue();
-    const QStringList unknown = UnknownReferences(*db, *movie);
-    if (!unknown.isEmpty())
-        return context.fail(unknown.join(QStringLiteral("；")));
-    const TSaveOptions options = ReadSaveOptions(context.home + QStringLiteral("vovo.cfg"));
-    const int filmId = parsed->replaceId > 0
-                           ? Save(*db, *movie, SaveReplaceFilm, parsed->replaceId, options)
-                           : Save(*db, *movie, SaveNewFilm, 0, options);
+    auto db = context.openCatalogueForChange();
+    const QStringList problems = CheckMovieForImport(*db, *movie, parsed->replaceId);
+    if (!problems.isEmpty())
+        return context.fail(QStringLiteral("%1 中有 %2 处问题，影片未导入：\n  %3")
+                                .arg(parsed->jsonFile, QString::number(problems.size()),
+                                     problems.join(QStringLiteral("\n  "))));
+    const int filmId = StoreImportedMovie(*db, *movie, parsed->replaceId);
     context.out() << filmId << Qt::endl;
     return 0;
 }
 
 } // namespace
 
-// yingxia-cli film export ID | film import FILE.json [--replace ID] [--cover FILE.jpg]
+// yingxia-cli film export ID | film import FILE.json [--replace ID] [--cover PICTURE]
 int RunFilmVerb(TCliContext& context, const QStringList& args) {
     const QString action = args.value(0);
     if (action == QLatin1String("export"))
@@ -107,5 +100,5 @@ int RunFilmVerb(TCliContext& context, const QStringList& args) {
         return ImportFilm(context, args.mid(1));
     return context.fail(QStringLiteral(
         "用法: yingxia-cli film export 影片编号 | film import 文件.json [--replace 影片编号] "
-        "[--cover 封面.jpg]"));
+        "[--cover 封面图片]"));
 }

@@ -1,6 +1,7 @@
 // yingxia-cli: the command-line companion of the catalogue program.
 
 #include "app/AppGlobals.h"
+#include "app/Settings.h"
 #include "cli/CliContext.h"
 #include "db/DbError.h"
 #include "platform/CodePage.h"
@@ -19,6 +20,8 @@ void PrintHelp(QTextStream& out) {
            "  --home 文件夹       程序文件夹（vovo.cfg、sample.fdb、Poster 等所在处），\n"
            "                      默认为本程序所在的文件夹\n"
            "  --catalogue 文件    要使用的影片库，默认为 vovo.cfg 指定的影片库\n"
+           "  --password 密码     影片库的登录密码（修改影片库的命令需要；\n"
+           "                      不给出时在终端上询问）\n"
            "  --help              显示本说明\n"
            "\n"
            "命令:\n";
@@ -59,7 +62,10 @@ int main(int argc, char* argv[]) {
             context.home = args.takeFirst();
         else if (option == QStringLiteral("--catalogue"))
             context.catalogue = args.takeFirst();
-        else
+        else if (option == QStringLiteral("--password")) {
+            context.password = args.takeFirst();
+            context.passwordGiven = true;
+        } else
             return context.fail(QStringLiteral("未知的选项 %1（见 --help）").arg(option));
     }
     if (args.isEmpty()) {
@@ -68,6 +74,11 @@ int main(int argc, char* argv[]) {
     }
     SetAppPath(context.home);
     context.home = AppPath();
+    // A settings file that cannot be used is kept as it is; the verb runs on
+    // the defaults, and the user learns why.
+    if (const QString problem = SettingsFileProblem(context.home + QStringLiteral("vovo.cfg"));
+        !problem.isEmpty())
+        context.err() << "yingxia-cli: " << problem << Qt::endl;
 
     const QString verbName = args.takeFirst();
     const TCliVerb* verb = FindVerb(verbName);

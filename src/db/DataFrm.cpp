@@ -3,10 +3,12 @@
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "app/UserPrompt.h"
+#include "db/CatalogueGate.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "platform/CodePage.h"
 
+#include <QDebug>
 #include <QFileInfo>
 
 namespace {
@@ -26,6 +28,8 @@ TDataFrm::TDataFrm(const QString& appPath, TUserPrompt& prompt, QObject* parent)
     SetSystemAnsiCodePage(DetectSystemAnsiCodePage());
     if (!QFileInfo::exists(CfgFilePath()))
         WriteDefaultSettingsFile(CfgFilePath());
+    else if (const QString problem = SettingsFileProblem(CfgFilePath()); !problem.isEmpty())
+        prompt.error(problem); // the file is kept; the program runs on the defaults
     SetDBFileName(ReadDatabaseLocation(CfgFilePath(), AppPath()));
 
     const TDatabaseAccount account = ReadDatabaseAccount(CfgFilePath());
@@ -46,12 +50,15 @@ void TDataFrm::attachCatalogue(TUserPrompt& prompt) {
         prompt.error(QStringLiteral("数据库文件不存在！"));
         return;
     }
-    try {
-        m_ibdb = TDatabase::open(DBFileName(), m_ibdbParams);
-    } catch (const TDbError& e) {
-        // Another process holding the file gets the layer's own wording for it.
-        prompt.error(e.message());
+    TGatedCatalogue gated = OpenCatalogue(DBFileName(), m_ibdbParams);
+    m_state = gated.state;
+    if (!m_state.detail.isEmpty())
+        qWarning().noquote() << "catalogue" << DBFileName() << m_state.detail;
+    if (!gated.database) {
+        prompt.error(m_state.message);
+        return;
     }
+    m_ibdb = std::move(gated.database);
 }
 
 TDatabase& TDataFrm::IBDB() const {

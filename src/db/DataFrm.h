@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/CatalogueGate.h"
 #include "db/ConnectParams.h"
 
 #include <QObject>
@@ -15,9 +16,11 @@ class TUserPrompt;
 // Creation finds the catalogue through the settings file in the program folder
 // (writing the default file when there is none), sets the process-wide values
 // (program folder, catalogue path, ANSI code page) and attaches IBDB. When the
-// catalogue file is missing or cannot be opened (damaged, in use by another
-// process), the user is told why through the prompt and connected() is false:
-// the caller then ends the program.
+// catalogue file is missing or the catalogue gate refuses it (damaged, in use
+// by another process, not a catalogue, written by a newer release …), the user
+// is told why through the prompt, nothing is written to the file, and
+// connected() is false: the caller then ends the program. An older or not yet
+// converted catalogue is attached for browsing only (catalogueState()).
 //
 // IBDB_gb2312 is a second attachment to the same file without a connection
 // character set, so text columns come back as their stored bytes; only the
@@ -43,6 +46,10 @@ public:
     bool isGb2312Open() const { return m_ibdbGb2312 != nullptr; }
     void closeGb2312();
 
+    // What the gate found; canChange() is false for a catalogue that must be
+    // upgraded or converted first.
+    const TCatalogueState& catalogueState() const { return m_state; }
+
     const TConnectParams& ibdbParams() const { return m_ibdbParams; }
     const TConnectParams& gb2312Params() const { return m_gb2312Params; }
 
@@ -51,6 +58,7 @@ private:
 
     TConnectParams m_ibdbParams;
     TConnectParams m_gb2312Params;
+    TCatalogueState m_state;
     std::unique_ptr<TDatabase> m_ibdb;
     std::unique_ptr<TDatabase> m_ibdbGb2312;
 };

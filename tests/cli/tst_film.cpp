@@ -15,7 +15,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/LoginPassword.h"
 #include "db/Query.h"
+#include "db/SysCfg.h"
 #include "db/Transaction.h"
 #include "model/CoverStore.h"
 
@@ -91,6 +93,15 @@ QImage NoisyPicture(int width, int height, bool alpha = false) {
 }
 
 } // namespace
+
+QByteArray FileMd5(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    hash.addData(&file);
+    return hash.result();
+}
 
 class TFilmCliTest : public QObject {
     Q_OBJECT
@@ -346,6 +357,65 @@ private Q_SLOTS:
         QCOMPARE(result.exitCode, 1);
         QVERIFY(result.err.contains("42"));
         QVERIFY(result.out.isEmpty());
+    }
+
+    // A file the gate refuses is left byte for byte as it was, whatever the verb.
+    void truncatedCatalogueIsLeftAlone() {
+        const QString path = m_catalogue->path();
+        QVERIFY(QFile::resize(path, QFileInfo(path).size() / 2 / 16384 * 16384));
+        const QByteArray before = FileMd5(path);
+        for (const QStringList& args :
+             {QStringList{"film", "export", m_storedId},
+              QStringList{"film", "import", write("t.json", SampleFilm())}}) {
+            const TCliResult result = cli(args);
+            QCOMPARE(result.exitCode, 1);
+            QVERIFY2(result.err.contains("损坏"), qPrintable(result.err));
+        }
+        QCOMPARE(FileMd5(path), before);
+    }
+
+    // An older catalogue is read, never changed, until it is upgraded.
+    void olderCatalogueIsOnlyRead() {
+        {
+            auto db = TDatabase::open(m_catalogue->path(), TSeededCatalogue::params());
+            WriteSysCfg(*db, 1, QStringLiteral("1.7.0.30"));
+        }
+        const int before = filmCount();
+        TCliResult result = cli({"film", "export", m_storedId});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(result.err.contains("1.7.0.30"));
+        result = cli({"film", "import", write("old.json", SampleFilm())});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains("没有执行"), qPrintable(result.err));
+        QCOMPARE(filmCount(), before);
+    }
+
+    // With a login password, verbs that change the catalogue need it; reading
+    // needs none.
+    void loginPasswordGuardsChanges_data() {
+        QTest::addColumn<QStringList>("password");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("none given, no terminal") << QStringList{} << 1 << "--password";
+        QTest::newRow("wrong") << QStringList{"--password", "guess"} << 1 << "密码错误";
+        QTest::newRow("right, with blanks") << QStringList{"--password", " 芝麻开门 "} << 0 << "";
+    }
+    void loginPasswordGuardsChanges() {
+        QFETCH(QStringList, password);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        {
+            auto db = TDatabase::open(m_catalogue->path(), TSeededCatalogue::params());
+            SetLoginPassword(*db, QStringLiteral("芝麻开门"), false);
+        }
+        QCOMPARE(cli({"film", "export", m_storedId}).exitCode, 0);
+        const int before = filmCount();
+        const TCliResult result =
+            RunCli(QStringList{"--home", m_dir.path(), "--catalogue", m_catalogue->path()} +
+                   password + QStringList{"film", "import", write("p.json", SampleFilm())});
+        QCOMPARE(result.exitCode, exitCode);
+        QVERIFY2(result.err.contains(message), qPrintable(result.err));
+        QCOMPARE(filmCount(), before + (exitCode == 0 ? 1 : 0));
     }
 
 private:
