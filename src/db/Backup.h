@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/ConnectParams.h"
+#include "db/DatabaseServices.h"
 
 #include <QString>
 
@@ -9,8 +10,8 @@
 // is an ordinary catalogue file that opens as it is. Names are compared without
 // regard to case, as on the file systems the catalogue grew up on.
 
-// What one backup did. The program's shutdown ignores it (a failing backup is
-// never shown to the user there); the command line and the tests read it.
+// What one backup did. The caller shows a problem to the user; the engine's own
+// text of a failure goes to the log only.
 struct TBackupResult {
     enum class Outcome {
         Written, // a new copy is in the folder
@@ -19,6 +20,8 @@ struct TBackupResult {
     };
     Outcome outcome = Outcome::Failed;
     QString copyPath; // the new copy, when written
+    // How the new copy was made, when written.
+    TCopyMethod method = TCopyMethod::PageImage;
     // Why the backup failed, or, with a copy written, what went wrong while
     // the older copies were rotated.
     QString problem;
@@ -34,13 +37,19 @@ inline constexpr int kDefaultBackupFileCount = 5;
 QString DefaultBackupFolder(const QString& appPath);
 
 // Writes a new copy of the catalogue at cataloguePath (which may be open in
-// this process) into folder and rotates the older copies so that the folder
-// holds at most fileCount of them (fileCount <= 0 counts as 5): the oldest go,
-// the rest are renumbered from bak_01 without gaps, and the new copy takes the
-// next number. The copy is made through the engine and completed under a
-// temporary name before any older copy is touched, so a failing copy leaves
-// the folder as it was. Files whose names do not match "bak*.fdb", folders,
-// and the catalogue itself are never touched. Never throws.
+// this process, its only writer) into folder and rotates the older copies so
+// that the folder holds at most fileCount of them (fileCount <= 0 counts as
+// 5): the oldest go, the rest are renumbered from bak_01 without gaps, and the
+// new copy takes the next number.
+//
+// The copy is made through the engine under a hidden temporary name and
+// checked (it opens as a catalogue and holds as many films as the catalogue)
+// before it is moved in under a free "bak_NN.fdb" name; only then are older
+// copies deleted and renumbered. A failure before that leaves the older copies
+// as they were; a failure after it never costs a copy. Hidden leftovers of an
+// interrupted backup in the folder are removed first. Files whose names do not
+// match "bak*.fdb", folders, and the catalogue itself are never touched.
+// Never throws.
 TBackupResult BackupToFolder(const QString& folder, int fileCount, const QString& cataloguePath,
                              const TConnectParams& params);
 

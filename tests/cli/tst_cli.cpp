@@ -1,11 +1,18 @@
 // yingxia-cli as a user runs it: global options, verbs, exit codes.
 
 #include "CliRunner.h"
+#include "SeededCatalogue.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/resource.h>
+#endif
 
 class TCliTest : public QObject {
     Q_OBJECT
@@ -79,6 +86,48 @@ private Q_SLOTS:
         result = RunCli({"fingerprint", dir.filePath("missing.avi")});
         QCOMPARE(result.exitCode, 1);
         QVERIFY(result.err.contains("missing.avi"));
+    }
+
+    // A backup whose copy cannot be written (the child may grow no file past
+    // a limit smaller than the catalogue, as on a disk that fills up): the
+    // problem goes to standard error, the exit code is non-zero, and the
+    // backup folder is left as it was, without hidden working files.
+    void backupThatCannotWriteItsCopyFails() {
+#ifdef Q_OS_LINUX
+        TSeededCatalogue catalogue;
+        catalogue.close();
+        constexpr rlim_t Limit = 1536 * 1024; // above the engine's own lock files
+        QVERIFY(QFileInfo(catalogue.path()).size() > qint64(Limit));
+        QTemporaryDir app;
+        QTemporaryDir folder;
+        QFile old(QDir(folder.path()).filePath("bak_01.fdb"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+
+        QProcess cli;
+        cli.setChildProcessModifier([] {
+            const rlimit limit{Limit, Limit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of killing
+        });
+        cli.start(YINGXIA_CLI_PATH,
+                  {"--home", app.path(), "--catalogue", catalogue.path(), "backup", folder.path()});
+        QVERIFY(cli.waitForFinished(120000));
+
+        const QString err = QString::fromUtf8(cli.readAllStandardError());
+        QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(cli.exitCode(), 1);
+        QVERIFY2(err.contains("无法在备份文件夹中写入影片库的备份副本"), qPrintable(err));
+        QVERIFY(cli.readAllStandardOutput().isEmpty());
+        QCOMPARE(
+            QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"bak_01.fdb"});
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old"));
+#else
+        QSKIP("needs a Linux file size limit");
+#endif
     }
 };
 

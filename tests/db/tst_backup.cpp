@@ -1,6 +1,7 @@
 // The rotating backup at program end, on real catalogue files.
 
 #include "CliRunner.h"
+#include "SeededCatalogue.h"
 #include "TempCatalogue.h"
 
 #include "db/Backup.h"
@@ -12,7 +13,71 @@
 #include <QDirIterator>
 #include <QtTest>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+#endif
+
 namespace {
+
+#ifdef Q_OS_LINUX
+// A small disk (tmpfs) mounted over a folder, unmounted with the object.
+// Mounting needs root; mounted() tells whether it worked.
+class TSmallDisk {
+public:
+    TSmallDisk(const QString& folder, qint64 bytes)
+        : m_folder(folder.toLocal8Bit())
+        , m_options(QByteArray("size=") + QByteArray::number(bytes)) {
+        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, m_options.constData()) == 0;
+    }
+    ~TSmallDisk() {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    bool makeReadOnly() {
+        return ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                       m_options.constData()) == 0;
+    }
+
+private:
+    QByteArray m_folder;
+    QByteArray m_options;
+    bool m_mounted = false;
+};
+
+// Marks a file immutable (neither renamed nor deleted, even by root) until
+// the object goes. set() needs root and a file system that supports it.
+class TImmutableFile {
+public:
+    explicit TImmutableFile(const QString& path)
+        : m_path(path.toLocal8Bit()) {}
+    ~TImmutableFile() {
+        if (m_set)
+            change(false);
+    }
+    bool set() { return m_set = change(true); }
+
+private:
+    bool change(bool on) {
+        const int fd = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return done;
+    }
+
+    QByteArray m_path;
+    bool m_set = false;
+};
+#endif
 
 // An older copy is a small text file "old:<its name>", so that the folder's
 // state shows where each one went; anything else is a real catalogue copy.
@@ -59,8 +124,15 @@ QStringList Sorted(QStringList list) {
 QString FirstTitle(TDatabase& db) {
     TTransaction tr(db);
     TQuery q(tr);
-    q.open(QStringLiteral("select TITLE from FILM_T order by ID"));
+    q.open(QStringLiteral("select TITLE from FILM order by ID"));
     return q.next() ? q.value(0).toString() : QString();
+}
+
+int BackupState(TDatabase& db) {
+    TTransaction tr(db);
+    TQuery q(tr);
+    q.open(QStringLiteral("select MON$BACKUP_STATE from MON$DATABASE"));
+    return q.next() ? q.value(0).toInt() : -1;
 }
 
 void WriteBackupSettings(const QString& settingsPath, const QVariantHash& keys) {
@@ -77,12 +149,15 @@ class TBackupTest : public QObject {
 private Q_SLOTS:
     void init() {
         m_catalogue = std::make_unique<TTempCatalogue>();
+        // Just the table a copy's check counts.
         m_catalogue->db().executeImmediate(
-            QStringLiteral("create table FILM_T (ID integer not null primary key,"
+            QStringLiteral("create table FILM (ID integer not null primary key,"
                            " TITLE varchar(40))"));
         TTransaction tr(m_catalogue->db());
-        TQuery(tr).exec(QStringLiteral("insert into FILM_T values (1, :t)"),
+        TQuery(tr).exec(QStringLiteral("insert into FILM values (1, :t)"),
                         {{QStringLiteral("t"), QStringLiteral("霸王别姬")}});
+        TQuery(tr).exec(QStringLiteral("insert into FILM values (2, :t)"),
+                        {{QStringLiteral("t"), QStringLiteral("活着")}});
         tr.commit();
     }
     void cleanup() { m_catalogue.reset(); }
@@ -113,6 +188,11 @@ private Q_SLOTS:
             << QStringList{"bak_01.fdb", "bak_01 - 副本.fdb"} << 5
             << QStringList{"bak_01.fdb=bak_01 - 副本.fdb", "bak_02.fdb=bak_01.fdb",
                            "bak_03.fdb=*new*"};
+        QTest::newRow("a folder holds the first name")
+            << QStringList{"Bak_01.fdb/"} << 5 << QStringList{"Bak_01.fdb/", "bak_02.fdb=*new*"};
+        QTest::newRow("a copy named after every number")
+            << QStringList{"bak_zz.fdb", "bak_01.fdb"} << 5
+            << QStringList{"bak_01.fdb=bak_01.fdb", "bak_02.fdb=bak_zz.fdb", "bak_03.fdb=*new*"};
         QTest::newRow("other files and folders are never touched")
             << QStringList{"notes.txt",   "bak_01.fdb.txt",        "film.fdb",  "backup.fdb",
                            "bak_02.fdb/", "bak_02.fdb/bak_01.fdb", "bak_01.fdb"}
@@ -149,11 +229,92 @@ private Q_SLOTS:
         const TBackupResult result =
             BackupToFolder(folder.path(), 5, m_catalogue->path(), TTempCatalogue::params());
         QVERIFY2(result.succeeded(), qPrintable(result.problem));
+        QCOMPARE(result.method, TCopyMethod::PageImage);
 
         const auto copy = TDatabase::open(result.copyPath, TTempCatalogue::params());
         QCOMPARE(FirstTitle(*copy), QStringLiteral("霸王别姬"));
         // The catalogue stayed attached and usable throughout.
         QCOMPARE(FirstTitle(m_catalogue->db()), QStringLiteral("霸王别姬"));
+    }
+
+    // A catalogue in physical backup mode refuses the page image. When a
+    // killed backup left it so (its marker beside the catalogue), the next
+    // backup ends the mode; when someone else set it, the portable backup
+    // still makes an ordinary copy and the mode is left to them.
+    void catalogueInPhysicalBackupMode_data() {
+        QTest::addColumn<bool>("leftByKilledBackup");
+        QTest::addColumn<TCopyMethod>("method");
+        QTest::addColumn<int>("stateAfter"); // MON$BACKUP_STATE, 0 = normal
+        QTest::newRow("left by a killed backup") << true << TCopyMethod::PageImage << 0;
+        QTest::newRow("set by someone else") << false << TCopyMethod::Portable << 1;
+    }
+    void catalogueInPhysicalBackupMode() {
+        QFETCH(bool, leftByKilledBackup);
+        QFETCH(TCopyMethod, method);
+        QFETCH(int, stateAfter);
+        m_catalogue->db().executeImmediate(QStringLiteral("alter database begin backup"));
+        const QString marker = m_catalogue->path() + ".yingxia-pages";
+        if (leftByKilledBackup)
+            QVERIFY(QFile(marker).open(QIODevice::WriteOnly));
+        QTemporaryDir folder;
+        WriteOldCopy(QDir(folder.path()), "bak_01.fdb");
+
+        const TBackupResult result =
+            BackupToFolder(folder.path(), 5, m_catalogue->path(), TTempCatalogue::params());
+
+        QVERIFY2(result.succeeded(), qPrintable(result.problem));
+        QCOMPARE(result.method, method);
+        QCOMPARE(FolderState(folder.path()),
+                 QStringList({"bak_01.fdb=bak_01.fdb", "bak_02.fdb=*new*"}));
+        const auto copy = TDatabase::open(result.copyPath, TTempCatalogue::params());
+        QCOMPARE(FirstTitle(*copy), QStringLiteral("霸王别姬"));
+        QCOMPARE(BackupState(m_catalogue->db()), stateAfter);
+        QCOMPARE(BackupState(*copy), 0);
+        QVERIFY(!QFileInfo::exists(marker));
+    }
+
+    // What a killed backup leaves: hidden working folders and files of this
+    // program's naming. The next backup removes them and nothing else.
+    void leftoversOfAnInterruptedBackupAreRemoved() {
+        QTemporaryDir folder;
+        const QDir dir(folder.path());
+        for (const char* name :
+             {".yingxia-backup-a1B2c3/", ".yingxia-backup-a1B2c3/new.fdb", ".yingxia-copy-Xy12/",
+              ".yingxia-copy-Xy12/catalogue.fbk", ".yingxia-copy-3kz9q.nbk",
+              ".yingxia-backup-7tq1.fdb", "bak_01.fdb", ".hidden.fdb", "yingxia-backup-x.fdb"})
+            WriteOldCopy(dir, name);
+        QTemporaryDir outside;
+        WriteOldCopy(QDir(outside.path()), "kept.txt");
+        QVERIFY(QFile::link(outside.path(), dir.filePath(".yingxia-copy-link")));
+
+        const TBackupResult result =
+            BackupToFolder(folder.path(), 5, m_catalogue->path(), TTempCatalogue::params());
+
+        QVERIFY2(result.succeeded(), qPrintable(result.problem));
+        QCOMPARE(FolderState(folder.path()),
+                 QStringList({".hidden.fdb=.hidden.fdb", "bak_01.fdb=bak_01.fdb",
+                              "bak_02.fdb=*new*", "yingxia-backup-x.fdb=yingxia-backup-x.fdb"}));
+        QCOMPARE(FolderState(outside.path()), QStringList({"kept.txt=kept.txt"}));
+    }
+
+    // Every attachment of this catalogue adds a film, so the copy never
+    // holds what the catalogue held when it was counted.
+    void copyFailingItsCheckLeavesOlderCopiesAsTheyWere() {
+        m_catalogue->db().executeImmediate(QStringLiteral(
+            "create trigger FILM_PER_CONNECT on connect as begin"
+            " insert into FILM (ID, TITLE) select coalesce(max(ID), 0) + 1, 'x' from FILM; end"));
+        QTemporaryDir folder;
+        for (const char* name : {"bak_01.fdb", "bak_02.fdb", "bak_03.fdb"})
+            WriteOldCopy(QDir(folder.path()), name);
+        const QStringList before = FolderState(folder.path());
+
+        const TBackupResult result =
+            BackupToFolder(folder.path(), 3, m_catalogue->path(), TTempCatalogue::params());
+
+        QCOMPARE(result.outcome, TBackupResult::Outcome::Failed);
+        QVERIFY2(result.problem.contains("没有通过检查"), qPrintable(result.problem));
+        QVERIFY(result.copyPath.isEmpty());
+        QCOMPARE(FolderState(folder.path()), before);
     }
 
     void failingCopyLeavesOlderCopiesAsTheyWere_data() {
@@ -180,6 +341,81 @@ private Q_SLOTS:
         QVERIFY(!result.problem.isEmpty());
         QVERIFY(result.copyPath.isEmpty());
         QCOMPARE(FolderState(folder.path()), before);
+    }
+
+    void unusableFolderFailsAndLeavesOlderCopiesAsTheyWere_data() {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("expected"); // in the problem
+        QTest::newRow("full disk") << false << "磁盘空间不足";
+        QTest::newRow("read-only folder") << true << "无法在备份文件夹中写入";
+    }
+    void unusableFolderFailsAndLeavesOlderCopiesAsTheyWere() {
+#ifdef Q_OS_LINUX
+        QFETCH(bool, readOnly);
+        QFETCH(QString, expected);
+        QTemporaryDir parent;
+        const QString folder = parent.filePath("backup");
+        QVERIFY(QDir().mkdir(folder));
+        // Room for the older copies, not for a copy of the catalogue.
+        TSmallDisk disk(folder, 256 * 1024);
+        if (!disk.mounted())
+            QSKIP("mounting a small disk needs root");
+        for (const char* name : {"bak_01.fdb", "bak_02.fdb"})
+            WriteOldCopy(QDir(folder), name);
+        if (readOnly)
+            QVERIFY(disk.makeReadOnly());
+        const QStringList before = FolderState(folder);
+
+        const TBackupResult result =
+            BackupToFolder(folder, 2, m_catalogue->path(), TTempCatalogue::params());
+
+        QCOMPARE(result.outcome, TBackupResult::Outcome::Failed);
+        QVERIFY2(result.problem.contains(expected), qPrintable(result.problem));
+        QCOMPARE(FolderState(folder), before);
+#else
+        QSKIP("needs Linux mounts");
+#endif
+    }
+
+    // An older copy the system will neither rename nor delete: the new copy
+    // is still made and listed last, no copy is lost, and the problem names it.
+    void stuckOlderCopyCostsNoCopy_data() {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("stuck");
+        QTest::addColumn<int>("fileCount");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("the oldest cannot be deleted")
+            << QStringList{"bak_01.fdb", "bak_02.fdb", "bak_03.fdb"} << "bak_01.fdb" << 3
+            << QStringList{"bak_01.fdb=bak_01.fdb", "bak_02.fdb=bak_02.fdb",
+                           "bak_03.fdb=bak_03.fdb", "bak_04.fdb=*new*"};
+        QTest::newRow("a copy cannot be renumbered")
+            << QStringList{"bak_01.fdb", "bak_05.fdb"} << "bak_05.fdb" << 5
+            << QStringList{"bak_01.fdb=bak_01.fdb", "bak_05.fdb=bak_05.fdb", "bak_06.fdb=*new*"};
+    }
+    void stuckOlderCopyCostsNoCopy() {
+#ifdef Q_OS_LINUX
+        QFETCH(QStringList, existing);
+        QFETCH(QString, stuck);
+        QFETCH(int, fileCount);
+        QFETCH(QStringList, expected);
+        QTemporaryDir folder;
+        for (const QString& name : existing)
+            WriteOldCopy(QDir(folder.path()), name);
+        TImmutableFile immutable(QDir(folder.path()).filePath(stuck));
+        if (!immutable.set())
+            QSKIP("marking a file immutable needs root and a supporting file system");
+
+        const TBackupResult result =
+            BackupToFolder(folder.path(), fileCount, m_catalogue->path(), TTempCatalogue::params());
+
+        QCOMPARE(result.outcome, TBackupResult::Outcome::Written);
+        QVERIFY2(result.problem.contains(stuck), qPrintable(result.problem));
+        QCOMPARE(FolderState(folder.path()), expected);
+        const QString newEntry = expected.filter("=*new*").first();
+        QCOMPARE(result.copyPath, QDir(folder.path()).filePath(newEntry.section(u'=', 0, 0)));
+#else
+        QSKIP("needs Linux file attributes");
+#endif
     }
 
     void missingFolderFails() {
@@ -276,13 +512,17 @@ private Q_SLOTS:
     }
 
     void commandLine() {
-        m_catalogue->close(); // the command line is another process
+        // The command line opens only complete catalogues.
+        TSeededCatalogue seeded;
+        seeded.insert("FILM",
+                      TSeededCatalogue::Row({{"ID", 1}, {"TITLE", "霸王别姬"}, {"SORTNO", 1}}));
+        seeded.close(); // the command line is another process
         QTemporaryDir app;
         QTemporaryDir folder;
-        const QStringList catalogue{"--home", app.path(), "--catalogue", m_catalogue->path()};
+        const QStringList catalogue{"--home", app.path(), "--catalogue", seeded.path()};
 
         TCliResult result = RunCli(catalogue + QStringList{"backup", folder.path()});
-        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
         QCOMPARE(result.out.trimmed(),
                  QDir::toNativeSeparators(QDir(folder.path()).filePath("Bak_01.fdb")));
         result = RunCli(catalogue + QStringList{"backup", folder.path()});
@@ -295,7 +535,7 @@ private Q_SLOTS:
         QCOMPARE(result.exitCode, 0);
         const QString copy = QDir(app.path()).filePath("backup/Bak_01.fdb");
         QCOMPARE(result.out.trimmed(), QDir::toNativeSeparators(copy));
-        QCOMPARE(FirstTitle(*TDatabase::open(copy, TTempCatalogue::params())),
+        QCOMPARE(FirstTitle(*TDatabase::open(copy, TSeededCatalogue::params())),
                  QStringLiteral("霸王别姬"));
 
         result = RunCli({"--home", app.path(), "--catalogue", app.filePath("missing.fdb"), "backup",
