@@ -253,6 +253,57 @@ QString FilmViewDdl(TFilmView view, const QList<TMyCategoryColumns>& categories)
     return sql;
 }
 
+QStringList FilmViewColumnNames(const QList<TMyCategoryColumns>& categories) {
+    QStringList names;
+    const auto add = [&names](const QString& column) {
+        const qsizetype alias = column.lastIndexOf(QLatin1String(" as "), -1, Qt::CaseInsensitive);
+        names << (alias >= 0 ? column.mid(alias + 4) : column).trimmed().toUpper();
+    };
+    for (const char* column : FilmColumns)
+        add(QLatin1String(column));
+    names << QStringLiteral("RATINGPIC");
+    for (const char* column : CopyColumns)
+        add(QLatin1String(column));
+    for (const QString& column : QString::fromLatin1(NameColumns).split(u','))
+        add(column);
+    for (const TMyCategoryColumns& category : categories)
+        names << category.column << category.nameColumn;
+    return names;
+}
+
+namespace {
+
+// The statement the engine keeps for a view: what follows "as" in its DDL.
+QString ViewSource(const QString& ddl) {
+    const qsizetype as = ddl.indexOf(QLatin1String(" as select "));
+    return ddl.mid(as + 4).trimmed();
+}
+
+bool ViewIsCurrent(TTransaction& transaction, const QString& name, const QString& ddl) {
+    TQuery query(transaction);
+    query.open(QStringLiteral("select RDB$VIEW_SOURCE from RDB$RELATIONS"
+                              " where RDB$RELATION_NAME = :NAME"),
+               {{QStringLiteral("NAME"), name}});
+    return query.next() && query.value(0).toString().trimmed() == ViewSource(ddl);
+}
+
+} // namespace
+
+bool RefreshFilmViews(TDatabase& database) {
+    const QList<TMyCategoryColumns> categories = ReadMyCategoryColumns(database);
+    bool current = true;
+    {
+        TTransaction transaction(database, TTransaction::Access::ReadOnly);
+        for (const TViewVariant& variant : Variants)
+            current = current && ViewIsCurrent(transaction, QLatin1String(variant.name),
+                                               FilmViewDdl(variant.view, categories));
+    }
+    if (current)
+        return false;
+    RecreateFilmViews(database);
+    return true;
+}
+
 void RecreateFilmViews(TDatabase& database) {
     const QList<TMyCategoryColumns> categories = ReadMyCategoryColumns(database);
     const TFilmView order[] = {TFilmView::All,        TFilmView::ByGenre,  TFilmView::ByCountry,

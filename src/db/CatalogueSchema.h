@@ -39,7 +39,16 @@ enum class TFilmView { All, ByDirector, ByActors, ByGenre, ByCountry, BySubtitle
 QString FilmViewName(TFilmView view);
 QString FilmViewDdl(TFilmView view, const QList<TMyCategoryColumns>& categories);
 
+// The columns of V_FILM, upper case, as FilmViewDdl builds them: the only
+// names a film list may be ordered by.
+QStringList FilmViewColumnNames(const QList<TMyCategoryColumns>& categories);
+
 // Re-creates the six film views with the current categories, in the order
 // V_FILM, V_FILM_BYGENRE, V_FILM_BYCOUNTRY, V_FILM_BYDIRECTOR, V_FILM_BYARTORS,
 // V_FILM_BYSUBTITLES. No cursor on them may be open.
 void RecreateFilmViews(TDatabase& database);
+
+// Re-creates the film views only when one is missing or its statement differs
+// from what the current categories need; true when it re-created them. A
+// catalogue whose views are up to date is not written to.
+bool RefreshFilmViews(TDatabase& database);

@@ -82,6 +82,10 @@ QString NewFolderOf(const QString& oldFolder, const QString& path, TRelocateMode
 
 void DeleteTableRows(TDatabase& database, const QString& table, int flag) {
     const QString name = CheckedSqlIdentifier(table);
+    // An empty table is left alone: the start-up empties the copy queue, and a
+    // catalogue with nothing to remove is not written to.
+    if (!ReadScalar(database, QStringLiteral("select first 1 1 from %1").arg(name)).isValid())
+        return;
     if (flag < 0)
         ExecuteCommitted(database, QStringLiteral("delete from %1").arg(name));
     else

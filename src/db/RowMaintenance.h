@@ -10,7 +10,8 @@ class TVolumeTable;
 // in one transaction: it is committed whole or, on an error, not at all.
 
 // Empties a work table (flag < 0) or removes its rows whose FLAG1 equals flag
-// (the copy and move queue TMP_COPY). Committed.
+// (the copy and move queue TMP_COPY). Committed; an empty table is not
+// written to.
 void DeleteTableRows(TDatabase& database, const QString& table, int flag);
 
 // The columns of a copy (COLLECTION) that the film list's context menus set.

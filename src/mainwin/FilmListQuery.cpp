@@ -1,8 +1,12 @@
 #include "mainwin/FilmListQuery.h"
 
+#include "db/CatalogueSchema.h"
 #include "db/Lookups.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "mainwin/SortKeys.h"
+
+#include <QDebug>
 
 QString FilmCountText(int films, const QString& caption, const QString& filterDescription) {
     QString text = QStringLiteral("  共 %1 部影片").arg(films);
@@ -66,6 +70,18 @@ int TFilmListQuery::countFilms(const TFilmListSql& sql) const {
     if (sql.countSum == AllFilmsSql().countSum)
         return CountAllFilmRows(m_database);
     return QueryFilmSum(m_database, sql.countSum);
+}
+
+void TFilmListQuery::setSort(const TFilmSort& sort) {
+    m_sort = sort;
+    const QStringList columns = FilmViewColumnNames(ReadMyCategoryColumns(m_database));
+    const QString checked = CheckedOrderBy(sort.orderBy, columns);
+    if (!checked.isEmpty()) {
+        m_sort.orderBy = checked;
+        return;
+    }
+    qWarning().noquote() << "film list: unknown sort" << sort.orderBy << "- sorted by number";
+    m_sort = TFilmSort{};
 }
 
 void TFilmListQuery::setFilters(const TFilmListFilter& archive, const TFilmListFilter& hardDisk) {

@@ -55,7 +55,9 @@ public:
     void setClassification(const TFilmListSql& sql) { m_classification = sql; }
     const TFilmListSql& classification() const { return m_classification; }
     void setFilters(const TFilmListFilter& archive, const TFilmListFilter& hardDisk);
-    void setSort(const TFilmSort& sort) { m_sort = sort; }
+    // A sort whose columns are not all film-list columns falls back to the
+    // default sort (by number), with a line in the log.
+    void setSort(const TFilmSort& sort);
     const TFilmSort& sort() const { return m_sort; }
     // Paging on or off; a page size below 1 counts as 100.
     void setPaging(bool on, int pageSize);

@@ -6,6 +6,7 @@
 #include "db/Transaction.h"
 #include "mainwin/FilmListColumns.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -166,4 +167,20 @@ TMultiSortChoice MultiSortChoice(const QList<TSortKey>& chosen) {
         captions << key.caption;
     }
     return {ids.join(u'+'), columns.join(QStringLiteral(", ")), captions.join(u'+')};
+}
+
+QString CheckedOrderBy(const QString& orderBy, const QStringList& columns) {
+    static const QRegularExpression item(
+        QStringLiteral("^([A-Za-z][A-Za-z0-9_]*)(?:\\s+(ASC|DESC))?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList checked;
+    for (const QString& part : orderBy.split(u',')) {
+        const QRegularExpressionMatch match = item.match(part.trimmed());
+        if (!match.hasMatch() || !columns.contains(match.captured(1), Qt::CaseInsensitive))
+            return {};
+        checked << (match.captured(2).isEmpty()
+                        ? match.captured(1)
+                        : match.captured(1) + u' ' + match.captured(2).toUpper());
+    }
+    return checked.join(QStringLiteral(", "));
 }

@@ -45,3 +45,9 @@ struct TMultiSortChoice {
 
 // The choice made of the chosen keys, in the order given.
 TMultiSortChoice MultiSortChoice(const QList<TSortKey>& chosen);
+
+// The film list's ORDER BY list when every item of `orderBy` ("A", "A DESC",
+// "A, B") names one of `columns` (compared without regard to case); empty
+// otherwise. The sort comes from the settings file and from DICT_SORT, both of
+// which a user can edit: nothing else ever reaches the statement.
+QString CheckedOrderBy(const QString& orderBy, const QStringList& columns);

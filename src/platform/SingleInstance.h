@@ -25,8 +25,21 @@ public:
     bool AlreadyRunning() const { return m_alreadyRunning; }
     QString ErrorString() const { return m_errorString; }
 
+    // The first copy says that its window is gone and it is finishing its exit
+    // work (the catalogue backup); the mark goes with this object. A later copy
+    // that finds the lock taken can then wait instead of refusing to start.
+    void AnnounceClosing();
+    // True when the copy holding the lock has announced that it is closing.
+    bool OwnerIsClosing();
+
+    ~TSingleInstance();
+
 private:
+    QString closingMarkPath() const;
+
     QLockFile m_lock;
+    QString m_lockPath;
+    bool m_announcedClosing = false;
     bool m_alreadyRunning = false;
     QString m_errorString;
 };

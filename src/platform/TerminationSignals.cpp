@@ -61,10 +61,25 @@ bool TTerminationSignals::install() {
     return installed;
 }
 
-void TTerminationSignals::onSignalByte() {
+bool TTerminationSignals::drainPipe() {
+    bool any = false;
     char bytes[16];
-    while (::read(SignalPipe[0], bytes, sizeof bytes) > 0) {
+    while (SignalPipe[0] >= 0 && ::read(SignalPipe[0], bytes, sizeof bytes) > 0)
+        any = true;
+    return any;
+}
+
+bool TTerminationSignals::pending() {
+    if (drainPipe() && !m_requested) {
+        m_requested = true;
+        emit terminationRequested();
     }
+    return m_requested;
+}
+
+void TTerminationSignals::onSignalByte() {
+    drainPipe();
+    m_requested = true;
     emit terminationRequested();
 }
 

@@ -24,11 +24,18 @@ public:
     // (Re)installs the handlers; false when the platform has no such signals.
     bool install();
 
+    // True once a request has arrived, also when the event loop has not run
+    // since: start-up work that runs without the loop asks between its steps.
+    bool pending();
+
 signals:
     void terminationRequested();
 
 private:
     void onSignalByte();
 
+    bool drainPipe();
+
     QSocketNotifier* m_notifier = nullptr;
+    bool m_requested = false;
 };

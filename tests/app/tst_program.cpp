@@ -5,6 +5,9 @@
 
 #include "CliRunner.h"
 
+#include "app/LoginPassword.h"
+#include "db/Database.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -50,6 +53,63 @@ private slots:
         QVERIFY(!QDir(app + QStringLiteral("Temp")).exists());
         QCOMPARE(
             QDir(app + QStringLiteral("backup")).entryList({QStringLiteral("bak*.fdb")}).size(), 1);
+    }
+
+    // Whenever the request comes during the start (before the catalogue is
+    // open, while it opens, while the login dialog waits, while the window is
+    // built), the program ends normally: never killed by the engine's own
+    // handlers, never ignoring the request.
+    void endsCleanlyWhenAskedDuringStartUp_data() {
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<bool>("login");
+        QTest::newRow("at once") << 0 << false;
+        QTest::newRow("0.2 s") << 200 << false;
+        QTest::newRow("0.5 s") << 500 << false;
+        QTest::newRow("1 s") << 1000 << false;
+        QTest::newRow("login dialog") << 2500 << true;
+    }
+    void endsCleanlyWhenAskedDuringStartUp() {
+#ifndef Q_OS_UNIX
+        QSKIP("signals are a Unix matter");
+#endif
+        QFETCH(int, delay);
+        QFETCH(bool, login);
+        QTemporaryDir dir;
+        const QString app = dir.path() + u'/';
+        const QString program = app + QStringLiteral("yingxia");
+        QVERIFY(QFile::copy(QStringLiteral(YINGXIA_PROGRAM_PATH), program));
+        QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+        QCOMPARE(RunCli({QStringLiteral("--home"), app, QStringLiteral("new"),
+                         app + QStringLiteral("sample.fdb")})
+                     .exitCode,
+                 0);
+        if (login) {
+            TConnectParams params;
+            params.userName = QStringLiteral("SYSDBA");
+            auto db = TDatabase::open(app + QStringLiteral("sample.fdb"), params);
+            SetLoginPassword(*db, QStringLiteral("secret"), false);
+        }
+
+        // The program's own runtime folder: its single-instance lock appears
+        // there once the program runs its own code (a request that comes while
+        // the system still loads it ends it as any program).
+        const QString runtime = app + QStringLiteral("runtime");
+        QVERIFY(QDir().mkpath(runtime));
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(program, {});
+        QVERIFY(process.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(runtime + QStringLiteral("/Yingxia.lock")), 30000);
+        QTest::qWait(delay);
+        process.terminate();
+        QVERIFY2(process.waitForFinished(60000), "the program ignored SIGTERM");
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
     }
 };
 

@@ -7,6 +7,9 @@
 #include "app/AppGlobals.h"
 #include "app/UserPrompt.h"
 #include "db/DataFrm.h"
+#include "db/Database.h"
+#include "db/QueryHelpers.h"
+#include "db/SysCfg.h"
 #include "mainwin/FilmListModel.h"
 #include "mainwin/ui/MainCommands.h"
 #include "mainwin/ui/MainFrm.h"
@@ -20,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTreeWidget>
 #include <QtTest>
 
 class TestMainFrm : public QObject {
@@ -74,6 +78,9 @@ private slots:
                                                 {"CAPACITY", 1.5},
                                                 {"FLAG_WATCH", id <= 2 ? 71 : 0}}));
         }
+        films.insert(
+            QStringLiteral("FILM_GENRE"),
+            TSeededCatalogue::Row({{"ID", 1}, {"FILMID", 1}, {"SUBID", 1}, {"GENREID", 1}}));
         films.close();
         m_filmCatalogue = m_fixtures->filePath(QStringLiteral("films.fdb"));
         QVERIFY(QFile::copy(films.path(), m_filmCatalogue));
@@ -164,6 +171,96 @@ private slots:
         auto* pageGrid = window.findChild<QTableView*>(QStringLiteral("cxDBTB_Film_Page"));
         pageGrid->setCurrentIndex(window.filmModel().index(3, 0));
         QCOMPARE(window.currentFilmId(), window.filmModel().filmId(3));
+    }
+
+    // A catalogue that fails under the window: the failing command says so
+    // and the window goes on.
+    void failureLeavesTheWindowUsable() {
+        auto data = startProgram(m_filmCatalogue);
+        TmainFrm window(*data, m_prompt);
+        {
+            auto other = TDatabase::open(DBFileName(), TSeededCatalogue::params());
+            other->executeImmediate(QStringLiteral("drop view V_FILM_BYGENRE"));
+        }
+        m_prompt.shown.clear();
+        auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("tv_Standard"));
+        QTreeWidgetItem* genres =
+            tree->findItems(QStringLiteral("影片类型"), Qt::MatchExactly | Qt::MatchRecursive)
+                .value(0);
+        QVERIFY(genres && genres->childCount() > 0);
+        tree->setCurrentItem(genres->child(0));
+        QCOMPARE(m_prompt.shown.size(), 1);
+        QCOMPARE(m_prompt.shown[0].title, QStringLiteral("错误"));
+        QVERIFY2(m_prompt.shown[0].text.startsWith(QStringLiteral("无法")),
+                 qPrintable(m_prompt.shown[0].text));
+
+        tree->setCurrentItem(tree->topLevelItem(0));
+        QCOMPARE(window.filmModel().rowCount(), 7);
+        QCOMPARE(window.statusText(0), QStringLiteral("  共 7 部影片"));
+    }
+
+    // A sort the settings file names but the film list does not have falls
+    // back to the list's own order instead of failing every start.
+    void unknownSortFallsBack_data() {
+        QTest::addColumn<QString>("sortBy");
+        QTest::newRow("unknown column") << "NoSuchColumn";
+        QTest::newRow("sub-select") << "(select first 1 ID from RDB$DATABASE)";
+        QTest::newRow("second statement") << "TITLE; delete from FILM";
+    }
+    void unknownSortFallsBack() {
+        QFETCH(QString, sortBy);
+        auto data = startProgram(m_filmCatalogue,
+                                 QStringLiteral("[Status]\nSortBy=%1\nSortByID=77\n").arg(sortBy));
+        m_prompt.shown.clear();
+        TmainFrm window(*data, m_prompt);
+        QVERIFY(m_prompt.shown.isEmpty());
+        QCOMPARE(window.filmModel().rowCount(), 7);
+        QCOMPARE(window.statusText(2), QStringLiteral("　当前排序：序号 ↑"));
+        QCOMPARE(window.filmQuery().sort().orderBy, QStringLiteral("SortNO"));
+    }
+
+    // The start-up changes a current catalogue only where something is out of
+    // date, and an older one not at all.
+    void startUpMaintenanceOnlyWhenNeeded() {
+        const auto relationId = [](TDatabase& db, const char* name) {
+            return ReadScalar(db,
+                              QStringLiteral("select RDB$RELATION_ID from RDB$RELATIONS"
+                                             " where RDB$RELATION_NAME = :N"),
+                              {{QStringLiteral("N"), QLatin1String(name)}})
+                .toInt();
+        };
+        const auto hasIndex = [](TDatabase& db) {
+            return ReadScalar(db, QStringLiteral("select count(*) from RDB$INDICES where"
+                                                 " RDB$INDEX_NAME = 'FILM_IDX_SORTNO_ASC'"))
+                       .toInt() > 0;
+        };
+        // Current and up to date: the views stay as they are.
+        auto data = startProgram(m_filmCatalogue);
+        int before = relationId(data->IBDB(), "V_FILM");
+        { TmainFrm window(*data, m_prompt); }
+        QCOMPARE(relationId(data->IBDB(), "V_FILM"), before);
+
+        // Older: no index added, no view re-created, the copy queue kept.
+        const QString older = m_fixtures->filePath(QStringLiteral("older.fdb"));
+        QFile::remove(older);
+        QVERIFY(QFile::copy(m_filmCatalogue, older));
+        {
+            auto db = TDatabase::open(older, TSeededCatalogue::params());
+            db->executeImmediate(QStringLiteral("drop index FILM_IDX_SORTNO_ASC"));
+            WriteSysCfg(*db, 1, QStringLiteral("1.7.0.30"));
+            ExecuteCommitted(*db, QStringLiteral("insert into TMP_COPY (ID) values (1)"));
+        }
+        data = startProgram(older);
+        QCOMPARE(data->catalogueState().kind, TCatalogueState::Kind::Older);
+        before = relationId(data->IBDB(), "V_FILM");
+        {
+            TmainFrm window(*data, m_prompt);
+            QCOMPARE(window.filmModel().rowCount(), 7);
+        }
+        QVERIFY(!hasIndex(data->IBDB()));
+        QCOMPARE(relationId(data->IBDB(), "V_FILM"), before);
+        QCOMPARE(ReadScalar(data->IBDB(), QStringLiteral("select count(*) from TMP_COPY")).toInt(),
+                 1);
     }
 
     void layoutKeptAcrossRuns() {

@@ -4,6 +4,7 @@
 #include "SeededCatalogue.h"
 
 #include "app/UserPrompt.h"
+#include "db/CatalogueSchema.h"
 #include "db/Lookups.h"
 #include "mainwin/FilmListColumns.h"
 #include "mainwin/SortKeys.h"
@@ -140,6 +141,45 @@ private slots:
             IncSortUseCount(cat->db(), 21);
         QCOMPARE(MenuIds(cat->db()).mid(0, 4), (QList<int>{21, 9, 1, 2}));
         QCOMPARE(SortMenuEntries(cat->db()).front().caption, QString("地区"));
+    }
+
+    // Only film-list columns, each with an optional direction, reach the
+    // statement; anything else gives nothing.
+    void orderByIsChecked_data() {
+        QTest::addColumn<QString>("orderBy");
+        QTest::addColumn<QString>("checked");
+        QTest::newRow("one column") << "PYM_TITLE"
+                                    << "PYM_TITLE";
+        QTest::newRow("any case, direction") << "imdbRating desc"
+                                             << "imdbRating DESC";
+        QTest::newRow("several") << "FILMYEAR, PYM_TITLE ASC"
+                                 << "FILMYEAR, PYM_TITLE ASC";
+        QTest::newRow("my category") << "ID_0001"
+                                     << "ID_0001";
+        QTest::newRow("unknown") << "NoSuchColumn"
+                                 << "";
+        QTest::newRow("one unknown of two") << "FILMYEAR, NoSuch"
+                                            << "";
+        QTest::newRow("sub-select") << "(select first 1 ID from RDB$DATABASE)"
+                                    << "";
+        QTest::newRow("expression") << "FILMYEAR + 0"
+                                    << "";
+        QTest::newRow("second statement") << "TITLE; delete from FILM"
+                                          << "";
+        QTest::newRow("comment") << "TITLE --"
+                                 << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void orderByIsChecked() {
+        QFETCH(QString, orderBy);
+        QFETCH(QString, checked);
+        TMyCategoryColumns category;
+        category.id = 1;
+        category.tableAlias = QStringLiteral("TB_0001");
+        category.column = QStringLiteral("ID_0001");
+        category.nameColumn = QStringLiteral("NM_0001");
+        QCOMPARE(CheckedOrderBy(orderBy, FilmViewColumnNames({category})), checked);
     }
 
     void multiChoiceStrings() {

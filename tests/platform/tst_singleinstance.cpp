@@ -30,6 +30,7 @@ private slots:
     void secondProcessIsRefusedAndLeavesTheFirstAlone();
     void lockOfKilledProcessIsTakenOver();
     void lockThatCannotBeCreatedIsAnError();
+    void closingCopyIsKnownByItsMark();
 
     // Run only inside the child process.
     void childTryStart();
@@ -74,6 +75,32 @@ void TestSingleInstance::secondObjectIsRefused() {
     first.reset();
     TSingleInstance third(Key, dir.path());
     QVERIFY(third.TryStart());
+}
+
+// A copy that is backing up after its window closed says so; a later copy
+// can tell it from one that is still running, and a mark left by another
+// process speaks for nobody.
+void TestSingleInstance::closingCopyIsKnownByItsMark() {
+    QTemporaryDir dir;
+    auto first = std::make_unique<TSingleInstance>(Key, dir.path());
+    QVERIFY(first->TryStart());
+    TSingleInstance second(Key, dir.path());
+    QVERIFY(!second.TryStart());
+    QVERIFY(!second.OwnerIsClosing());
+
+    const QString mark = dir.filePath(Key + QStringLiteral(".lock.closing"));
+    QFile stale(mark);
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.write("1");
+    stale.close();
+    QVERIFY(!second.OwnerIsClosing());
+
+    first->AnnounceClosing();
+    QVERIFY(second.OwnerIsClosing());
+    first.reset();
+    QVERIFY(!QFile::exists(mark));
+    QVERIFY(second.TryStart());
+    QVERIFY(!second.OwnerIsClosing());
 }
 
 void TestSingleInstance::secondProcessIsRefusedAndLeavesTheFirstAlone() {

@@ -1,8 +1,10 @@
 // 影匣: the desktop program's entry.
 
 #include "app/AppGlobals.h"
+#include "app/Failure.h"
 #include "app/Settings.h"
 #include "app/ui/FlashFrm.h"
+#include "app/ui/GuardedApplication.h"
 #include "app/ui/MessageBoxPrompt.h"
 #include "app/ui/Skin.h"
 #include "app/ui/StartSequence.h"
@@ -11,7 +13,10 @@
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 
-#include <QApplication>
+#include <QDebug>
+#include <QDialog>
+#include <QProgressDialog>
+#include <QTimer>
 
 #include <clocale>
 #include <memory>
@@ -26,10 +31,35 @@ void UseUtf8FileNames() {
         std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// The copy that holds the lock is backing up its catalogue after its window
+// closed: wait for it (the user may give up) instead of refusing to start.
+bool WaitForClosingCopy(TSingleInstance& instance, TTerminationSignals& termination) {
+    QProgressDialog wait(
+        QStringLiteral("上一次运行的《影匣》正在备份影片库，备份完成后将自动启动……"),
+        QStringLiteral("取消"), 0, 0);
+    wait.setWindowTitle(QStringLiteral("影匣"));
+    wait.setMinimumDuration(0);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
+        if (instance.TryStart())
+            wait.accept();
+        else if (!instance.AlreadyRunning())
+            wait.cancel();
+    });
+    QObject::connect(&termination, &TTerminationSignals::terminationRequested, &wait,
+                     &QProgressDialog::cancel);
+    poll.start(250);
+    wait.exec();
+    return instance.TryStart();
+}
+
 // False (after telling the user) when another copy runs or the guard fails.
-bool IsFirstInstance(TSingleInstance& instance, TUserPrompt& prompt) {
+bool IsFirstInstance(TSingleInstance& instance, TUserPrompt& prompt,
+                     TTerminationSignals& termination) {
     if (instance.TryStart())
         return true;
+    if (instance.AlreadyRunning() && instance.OwnerIsClosing())
+        return WaitForClosingCopy(instance, termination);
     if (instance.AlreadyRunning())
         prompt.showMessage(TUserPrompt::Icon::Information, QStringLiteral("错误"),
                            QStringLiteral("《影匣》已经在运行中，请勿重复运行程序!"));
@@ -47,20 +77,30 @@ void PrepareEmbeddedBrowser() {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
-} // namespace
+// A request to end the program closes whatever dialog is open (the login
+// dialog, a message box), so the step that opened it can end the start-up.
+void CloseDialogsOnTermination(TTerminationSignals& termination) {
+    QObject::connect(&termination, &TTerminationSignals::terminationRequested, qApp, [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
+                dialog->reject();
+    });
+}
 
-int main(int argc, char* argv[]) {
-    UseUtf8FileNames();
-    PrepareEmbeddedBrowser();
-    QApplication app(argc, argv);
-    // The program's title is its windows' own captions ("影匣", "影匣 - 登录"): a
-    // display name would be appended to each of them by the window system.
-    TMessageBoxPrompt prompt;
+// An older or not yet converted catalogue is browsed, never changed.
+void EnterBrowseOnlyWhenNeeded(const TDataFrm& data, TUserPrompt& prompt) {
+    const TCatalogueState& state = data.catalogueState();
+    if (state.canChange())
+        return;
+    SetBrowseOnlyMode(true);
+    prompt.hint(state.message);
+}
 
+int RunProgram(TTerminationSignals& termination, TUserPrompt& prompt) {
     // Held until the process ends; a second copy is refused and leaves this one
     // as it is.
     TSingleInstance instance;
-    if (!IsFirstInstance(instance, prompt))
+    if (!IsFirstInstance(instance, prompt, termination))
         return 0;
 
     SetAppPath(QApplication::applicationDirPath());
@@ -68,21 +108,59 @@ int main(int argc, char* argv[]) {
     auto splash = std::make_unique<TFlashFrm>();
     splash->show();
     QApplication::processEvents();
+    if (termination.pending())
+        return 0;
 
     TDataFrm data(QApplication::applicationDirPath(), prompt);
+    // The engine puts its own handlers in at the first attach; ours go back.
+    termination.install();
     if (!data.connected())
         return 1;
-
-    if (!PassLogin(data.IBDB(), prompt, splash.get()))
+    if (termination.pending())
         return 0;
+
+    if (!PassLogin(data.IBDB(), prompt, splash.get()) || termination.pending())
+        return 0;
+    EnterBrowseOnlyWhenNeeded(data, prompt);
 
     TmainFrm mainFrm(data);
     splash.reset();
-    // After the catalogue is attached: the engine has put its own handlers in.
+    QObject::connect(&termination, &TTerminationSignals::terminationRequested, &mainFrm, [&] {
+        mainFrm.setQuietExit(true);
+        mainFrm.close();
+    });
+    if (termination.pending()) {
+        mainFrm.setQuietExit(true);
+        instance.AnnounceClosing();
+        return 0;
+    }
+    mainFrm.show();
+    const int code = QApplication::exec();
+    // The window is gone; the backup that runs as it is destroyed may take a
+    // while, and a copy started meanwhile should wait rather than refuse.
+    instance.AnnounceClosing();
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    UseUtf8FileNames();
+    PrepareEmbeddedBrowser();
+    TGuardedApplication app(argc, argv);
+    // The program's title is its windows' own captions ("影匣", "影匣 - 登录"): a
+    // display name would be appended to each of them by the window system.
     TTerminationSignals termination;
     termination.install();
-    QObject::connect(&termination, &TTerminationSignals::terminationRequested, &mainFrm,
-                     &QWidget::close);
-    mainFrm.show();
-    return app.exec();
+    CloseDialogsOnTermination(termination);
+    TMessageBoxPrompt prompt;
+    try {
+        return RunProgram(termination, prompt);
+    } catch (const std::exception& error) {
+        if (termination.pending())
+            qWarning().noquote() << "failure while ending:" << FailureDetail(error);
+        else
+            ReportFailure(prompt, QStringLiteral("影匣无法继续运行。"), error);
+        return 1;
+    }
 }

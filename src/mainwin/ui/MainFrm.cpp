@@ -1,6 +1,7 @@
 #include "mainwin/ui/MainFrm.h"
 
 #include "app/AppGlobals.h"
+#include "app/Failure.h"
 #include "app/ui/FlashFrm.h"
 #include "app/ui/MessageBoxPrompt.h"
 #include "app/ui/Option_LoginFrm.h"
@@ -58,7 +59,9 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDebug>
 #include <QDir>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -76,6 +79,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -127,20 +131,47 @@ TmainFrm::TmainFrm(TDataFrm& data, TUserPrompt& prompt, QWidget* parent)
 }
 
 TmainFrm::~TmainFrm() {
-    storeGridLayouts();
+    // Nothing may escape a destructor; the backup below must run whatever
+    // happened to the layouts.
+    RunCommand(m_prompt, QStringLiteral("无法保存列表布局。"), [this] { storeGridLayouts(); });
     m_model->close();
-    // The backup of a large catalogue takes a while (about 15 s at 50,000
-    // films); without a sign the program would seem gone while it still holds
-    // its catalogue and its single-instance lock.
+    runExitBackup();
+    RemoveTempFolder(AppPath());
+}
+
+void TmainFrm::runExitBackup() {
+    // The backup of a large catalogue takes a while; without a sign the program
+    // would seem gone while it still holds its catalogue and its
+    // single-instance lock. It runs beside the event loop so the notice stays
+    // painted and the desktop does not take the program for hung.
     std::unique_ptr<TFlashFrm> notice;
     if (m_wasShown) {
         notice = std::make_unique<TFlashFrm>();
         notice->show();
-        notice->ShowStatus(QStringLiteral("正在备份影片库..."));
-        QApplication::processEvents(); // the event loop has ended: paint it now
+        notice->ShowStatus(QStringLiteral("正在备份影片库，请稍候..."));
+        QApplication::processEvents();
     }
-    RunBackup(CfgFilePath(), AppPath(), DBFileName(), m_data.ibdbParams());
-    RemoveTempFolder(AppPath());
+    TBackupResult result;
+    const QString settings = CfgFilePath();
+    const QString appPath = AppPath();
+    const QString catalogue = DBFileName();
+    const TConnectParams params = m_data.ibdbParams();
+    QEventLoop loop;
+    std::unique_ptr<QThread> worker(
+        QThread::create([&] { result = RunBackup(settings, appPath, catalogue, params); }));
+    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    if (!worker->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker->wait();
+    notice.reset();
+    if (result.succeeded())
+        return;
+    qWarning().noquote() << "exit backup:" << result.problem;
+    // A request from the session to end (logout, shutdown) must not wait on a
+    // message box; the log keeps the reason.
+    if (!m_quietExit)
+        m_prompt.error(QStringLiteral("备份影片库失败。\n") + result.problem);
 }
 
 void TmainFrm::showEvent(QShowEvent* event) {
@@ -154,13 +185,20 @@ void TmainFrm::createWindow() {
     setObjectName(QStringLiteral("TmainFrm"));
     setWindowTitle(QStringLiteral("影匣"));
 
+    // The program changes a catalogue only when it is of the current format;
+    // an older one is browsed as it is until it has been upgraded.
+    const bool maintain = m_data.catalogueState().canChange();
     ShowSplashStatus(QStringLiteral("数据库版本检测..."));
     UpgradeSettingsDefaults(CfgFilePath());
-    AddMissingExtraIndexes(m_db);
+    if (maintain)
+        RunCommand(m_prompt, QStringLiteral("无法为影片库建立索引。"),
+                   [this] { AddMissingExtraIndexes(m_db); });
 
     ShowSplashStatus(QStringLiteral("获奖影片数据库检测..."));
     setWindowTitle(QStringLiteral("影匣 - 我的电影收藏"));
-    RecreateFilmViews(m_db);
+    if (maintain)
+        RunCommand(m_prompt, QStringLiteral("无法更新影片库的影片视图。"),
+                   [this] { RefreshFilmViews(m_db); });
 
     ShowSplashStatus(QStringLiteral("读取基本设置..."));
     m_status = ReadStatusSettings(CfgFilePath());
@@ -203,7 +241,9 @@ void TmainFrm::createWindow() {
     m_details->restoreColumnWidths(CfgFilePath());
 
     ShowSplashStatus(QStringLiteral("初始化界面按钮..."));
-    SynchroniseSortKeys(m_db);
+    if (maintain)
+        RunCommand(m_prompt, QStringLiteral("无法更新排序项目。"),
+                   [this] { SynchroniseSortKeys(m_db); });
     connectCommands();
     ShowSplashStatus(QStringLiteral("初始化标准分类..."));
     m_buildingTrees = true;
@@ -220,7 +260,9 @@ void TmainFrm::createWindow() {
     ApplyUserFont(this);
     m_ribbon->setShowTabGroups(m_status.ribbonShowTabGroups != 0);
     m_statusPanels[3]->setText(QStringLiteral("活动任务：无"));
-    DeleteTableRows(m_db, QStringLiteral("TMP_COPY"), -1);
+    if (maintain)
+        RunCommand(m_prompt, QStringLiteral("无法清空复制队列。"),
+                   [this] { DeleteTableRows(m_db, QStringLiteral("TMP_COPY"), -1); });
 
     applyStatusSettings();
     m_ribbon->setCurrentIndex(0);
@@ -252,48 +294,52 @@ void TmainFrm::restoreTreeNodes() {
 }
 
 void TmainFrm::onStandardNodeChanged(QTreeWidgetItem* item, bool creating) {
-    if (m_isFormCreate || m_buildingTrees || !item)
-        return;
-    QAction* up = m_commands->action(QStringLiteral("MoveUp"));
-    QAction* down = m_commands->action(QStringLiteral("MoveDown"));
-    if (!item->parent()) {
-        up->setEnabled(m_commands->isAvailable(up));
-        down->setEnabled(m_commands->isAvailable(down));
-        ShowAllFilms();
-        return;
-    }
-    up->setEnabled(false);
-    down->setEnabled(false);
-    if (IsCategoryNode(item)) {
-        if (creating)
+    RunCommand(m_prompt, QStringLiteral("无法打开这个分类。"), [&] {
+        if (m_isFormCreate || m_buildingTrees || !item)
+            return;
+        QAction* up = m_commands->action(QStringLiteral("MoveUp"));
+        QAction* down = m_commands->action(QStringLiteral("MoveDown"));
+        if (!item->parent()) {
+            up->setEnabled(m_commands->isAvailable(up));
+            down->setEnabled(m_commands->isAvailable(down));
             ShowAllFilms();
-        return;
-    }
-    TWaitCursor wait;
-    const std::optional<TFilmListSql> sql =
-        StandardClassificationSql(m_db, item->parent()->text(0), item->text(0));
-    if (!sql)
-        return;
-    m_query.setClassification(*sql);
-    OpenFilmQuery();
+            return;
+        }
+        up->setEnabled(false);
+        down->setEnabled(false);
+        if (IsCategoryNode(item)) {
+            if (creating)
+                ShowAllFilms();
+            return;
+        }
+        TWaitCursor wait;
+        const std::optional<TFilmListSql> sql =
+            StandardClassificationSql(m_db, item->parent()->text(0), item->text(0));
+        if (!sql)
+            return;
+        m_query.setClassification(*sql);
+        OpenFilmQuery();
+    });
 }
 
 void TmainFrm::onCustomNodeChanged(QTreeWidgetItem* item) {
-    if (m_isFormCreate || m_buildingTrees || !item)
-        return;
-    if (!item->parent()) {
-        ShowAllFilms();
-        return;
-    }
-    TWaitCursor wait;
-    const bool isItem = !IsCategoryNode(item) && item->childCount() == 0;
-    const std::optional<TFilmListSql> sql =
-        CustomClassificationSql(m_db, item->parent()->text(0), NodeLevel(item->parent()),
-                                item->text(0), NodeLevel(item), isItem);
-    if (!sql)
-        return;
-    m_query.setClassification(*sql);
-    OpenFilmQuery();
+    RunCommand(m_prompt, QStringLiteral("无法打开这个分类。"), [&] {
+        if (m_isFormCreate || m_buildingTrees || !item)
+            return;
+        if (!item->parent()) {
+            ShowAllFilms();
+            return;
+        }
+        TWaitCursor wait;
+        const bool isItem = !IsCategoryNode(item) && item->childCount() == 0;
+        const std::optional<TFilmListSql> sql =
+            CustomClassificationSql(m_db, item->parent()->text(0), NodeLevel(item->parent()),
+                                    item->text(0), NodeLevel(item), isItem);
+        if (!sql)
+            return;
+        m_query.setClassification(*sql);
+        OpenFilmQuery();
+    });
 }
 
 void TmainFrm::buildRibbon() {
@@ -555,9 +601,11 @@ void TmainFrm::buildStatusBar() {
 }
 
 void TmainFrm::connectCommands() {
+    // Every command reports its own failure and leaves the window usable.
     auto on = [this](const char* name, auto slot) {
         m_commands->setAvailable(QLatin1String(name));
-        connect(m_commands->action(QLatin1String(name)), &QAction::triggered, this, slot);
+        connect(m_commands->action(QLatin1String(name)), &QAction::triggered, this,
+                [this, slot] { RunCommand(m_prompt, QString(), slot); });
     };
     on("ShowAllFilms", [this] { showAllFromRoots(); });
     buildSortMenu();
@@ -806,16 +854,18 @@ void TmainFrm::ShowAllFilms() {
 }
 
 void TmainFrm::OpenFilmQuery() {
-    TWaitCursor wait;
-    auto filter = [this](QComboBox* box, const char* table) {
-        if (box->currentIndex() <= 0)
-            return TFilmListFilter{};
-        const QString name = box->currentText();
-        return TFilmListFilter{name, GetIDByName(m_db, QLatin1String(table), name)};
-    };
-    m_query.setFilters(filter(m_archiveBox, "DICT_ARCHIVE"), filter(m_hardDiskBox, "HARDDISK"));
-    showFilmStatus(m_query.open());
-    reopenAtCurrentPage();
+    RunCommand(m_prompt, QStringLiteral("无法读取影片列表。"), [&] {
+        TWaitCursor wait;
+        auto filter = [this](QComboBox* box, const char* table) {
+            if (box->currentIndex() <= 0)
+                return TFilmListFilter{};
+            const QString name = box->currentText();
+            return TFilmListFilter{name, GetIDByName(m_db, QLatin1String(table), name)};
+        };
+        m_query.setFilters(filter(m_archiveBox, "DICT_ARCHIVE"), filter(m_hardDiskBox, "HARDDISK"));
+        showFilmStatus(m_query.open());
+        reopenAtCurrentPage();
+    });
 }
 
 void TmainFrm::showFilmStatus(const TFilmListStatus& status) {
@@ -826,19 +876,21 @@ void TmainFrm::showFilmStatus(const TFilmListStatus& status) {
 }
 
 void TmainFrm::reopenAtCurrentPage(int focusFilmId) {
-    TWaitCursor wait;
-    m_scrollFilm = false;
-    UpdatePageLabel();
-    m_model->open(m_query.selectSql(), m_query.parameters());
-    applyFilmCommandAvailability();
-    if (focusFilmId >= 0) {
-        LocateFilm(focusFilmId); // loads that film's details, and only those
-    } else if (!m_model->isEmpty()) {
-        m_selection->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::ClearAndSelect |
-                                                               QItemSelectionModel::Rows);
-        showDetailsOfRow(0);
-    }
-    m_scrollFilm = true;
+    RunCommand(m_prompt, QStringLiteral("无法读取影片列表。"), [&] {
+        TWaitCursor wait;
+        m_scrollFilm = false;
+        UpdatePageLabel();
+        m_model->open(m_query.selectSql(), m_query.parameters());
+        applyFilmCommandAvailability();
+        if (focusFilmId >= 0) {
+            LocateFilm(focusFilmId); // loads that film's details, and only those
+        } else if (!m_model->isEmpty()) {
+            m_selection->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::ClearAndSelect |
+                                                                   QItemSelectionModel::Rows);
+            showDetailsOfRow(0);
+        }
+        m_scrollFilm = true;
+    });
 }
 
 void TmainFrm::gotoPage(int page) {
@@ -847,18 +899,20 @@ void TmainFrm::gotoPage(int page) {
 }
 
 void TmainFrm::ShowAllAndLocateFilm(int filmId) {
-    hideSearchResults(true);
-    m_buildingTrees = true;
-    m_classTabs->setCurrentIndex(0);
-    m_standardTree->setCurrentItem(m_standardTree->topLevelItem(0));
-    m_buildingTrees = false;
-    m_fillingFilters = true;
-    m_archiveBox->setCurrentIndex(0);
-    m_hardDiskBox->setCurrentIndex(0);
-    m_fillingFilters = false;
-    m_query.setFilters({}, {});
-    showFilmStatus(m_query.openAllAtFilm(filmId));
-    reopenAtCurrentPage(filmId);
+    RunCommand(m_prompt, QStringLiteral("无法读取影片列表。"), [&] {
+        hideSearchResults(true);
+        m_buildingTrees = true;
+        m_classTabs->setCurrentIndex(0);
+        m_standardTree->setCurrentItem(m_standardTree->topLevelItem(0));
+        m_buildingTrees = false;
+        m_fillingFilters = true;
+        m_archiveBox->setCurrentIndex(0);
+        m_hardDiskBox->setCurrentIndex(0);
+        m_fillingFilters = false;
+        m_query.setFilters({}, {});
+        showFilmStatus(m_query.openAllAtFilm(filmId));
+        reopenAtCurrentPage(filmId);
+    });
 }
 
 void TmainFrm::LocateFilm(int filmId) {
@@ -885,21 +939,23 @@ void TmainFrm::ShowFilmDetails(int filmId) {
 }
 
 void TmainFrm::showDetailsOfRow(int row) {
-    if (row < 0 || row >= m_model->rowCount()) {
-        ClearFilmDetails();
-        return;
-    }
-    const int filmId = m_model->filmId(row);
-    enableWebCommands(row);
-    // The storage panel's query runs first: the detail header's title uses the
-    // copy's version and number. A film without a copy leaves the panel as it was.
-    const std::optional<TCopyStorage> copy = LoadCopyStorage(m_db, filmId);
-    if (copy)
-        m_storage->showCopy(*copy);
-    if (m_view == PageView)
-        showFilmPage(filmId);
-    else if (!m_details->isHidden())
-        m_details->loadFilm(filmId, copy);
+    RunCommand(m_prompt, QStringLiteral("无法读取影片资料。"), [&] {
+        if (row < 0 || row >= m_model->rowCount()) {
+            ClearFilmDetails();
+            return;
+        }
+        const int filmId = m_model->filmId(row);
+        enableWebCommands(row);
+        // The storage panel's query runs first: the detail header's title uses the
+        // copy's version and number. A film without a copy leaves the panel as it was.
+        const std::optional<TCopyStorage> copy = LoadCopyStorage(m_db, filmId);
+        if (copy)
+            m_storage->showCopy(*copy);
+        if (m_view == PageView)
+            showFilmPage(filmId);
+        else if (!m_details->isHidden())
+            m_details->loadFilm(filmId, copy);
+    });
 }
 
 void TmainFrm::enableWebCommands(int row) {
@@ -1187,18 +1243,20 @@ void TmainFrm::showAllFromRoots() {
 }
 
 void TmainFrm::runQuickSearch(const QString& text) {
-    if (text.trimmed().isEmpty()) {
-        m_searchGrid->hide();
-        return;
-    }
-    if (m_searchMode->currentIndex() == 0)
-        m_searchGrid->showFilms(SearchFilms(m_db, text));
-    else
-        m_searchGrid->showPeople(SearchPeople(m_db, text));
-    placeSearchGrid();
-    m_searchGrid->setVisible(m_searchGrid->rowCount() > 0);
-    if (m_searchGrid->isVisible())
-        m_searchGrid->raise();
+    RunCommand(m_prompt, QStringLiteral("无法搜索影片库。"), [&] {
+        if (text.trimmed().isEmpty()) {
+            m_searchGrid->hide();
+            return;
+        }
+        if (m_searchMode->currentIndex() == 0)
+            m_searchGrid->showFilms(SearchFilms(m_db, text));
+        else
+            m_searchGrid->showPeople(SearchPeople(m_db, text));
+        placeSearchGrid();
+        m_searchGrid->setVisible(m_searchGrid->rowCount() > 0);
+        if (m_searchGrid->isVisible())
+            m_searchGrid->raise();
+    });
 }
 
 void TmainFrm::placeSearchGrid() {
@@ -1284,29 +1342,31 @@ void TmainFrm::buildSortMenu() {
 }
 
 void TmainFrm::chooseSort(int id) {
-    TFilmSort sort = m_query.sort();
-    if (id < 0) {
-        TMultiSortFrm dialog(m_db, m_prompt, this);
-        ApplyUserFont(&dialog);
-        if (dialog.exec() != QDialog::Accepted) {
-            rebuildSortMenuLater();
-            return;
+    RunCommand(m_prompt, QStringLiteral("无法改变排序。"), [&] {
+        TFilmSort sort = m_query.sort();
+        if (id < 0) {
+            TMultiSortFrm dialog(m_db, m_prompt, this);
+            ApplyUserFont(&dialog);
+            if (dialog.exec() != QDialog::Accepted) {
+                rebuildSortMenuLater();
+                return;
+            }
+            const TMultiSortChoice choice = dialog.choice();
+            sort.multi = true;
+            sort.sortById = choice.ids;
+            sort.orderBy = choice.columns;
+            sort.display = choice.captions;
+        } else {
+            IncSortUseCount(m_db, id);
+            sort.multi = false;
+            sort.sortById = QString::number(id);
+            sort.orderBy = GetSortFieldName(m_db, id);
+            sort.display = GetSortDisplayName(m_db, id);
         }
-        const TMultiSortChoice choice = dialog.choice();
-        sort.multi = true;
-        sort.sortById = choice.ids;
-        sort.orderBy = choice.columns;
-        sort.display = choice.captions;
-    } else {
-        IncSortUseCount(m_db, id);
-        sort.multi = false;
-        sort.sortById = QString::number(id);
-        sort.orderBy = GetSortFieldName(m_db, id);
-        sort.display = GetSortDisplayName(m_db, id);
-    }
-    m_query.setSort(sort);
-    rebuildSortMenuLater();
-    OpenFilmQuery();
+        m_query.setSort(sort);
+        rebuildSortMenuLater();
+        OpenFilmQuery();
+    });
 }
 
 void TmainFrm::rebuildSortMenuLater() {
@@ -1316,8 +1376,10 @@ void TmainFrm::rebuildSortMenuLater() {
 }
 
 void TmainFrm::toggleSortDirection() {
-    TFilmSort sort = m_query.sort();
-    sort.ascending = !sort.ascending;
-    m_query.setSort(sort);
-    OpenFilmQuery();
+    RunCommand(m_prompt, QStringLiteral("无法改变排序。"), [&] {
+        TFilmSort sort = m_query.sort();
+        sort.ascending = !sort.ascending;
+        m_query.setSort(sort);
+        OpenFilmQuery();
+    });
 }

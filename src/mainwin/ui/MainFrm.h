@@ -80,6 +80,9 @@ public:
     int currentFilmId() const;
     int displayView() const { return m_view; }
     QString statusText(int panel) const;
+    // Ending because the session asked (logout, SIGTERM): a failing exit
+    // backup is logged instead of waiting on a message box.
+    void setQuietExit(bool quiet) { m_quietExit = quiet; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -122,6 +125,7 @@ private:
     void fillFilterDropDowns();
     void applyStatusSettings();
     void storeGridLayouts();
+    void runExitBackup();
 
     void onFilterChanged();
     void onCurrentRowChanged(const QModelIndex& current);
@@ -198,6 +202,7 @@ private:
     bool m_scrollFilm = false; // Flag_Scroll_film
     bool m_fillingFilters = false;
     bool m_wasShown = false;
+    bool m_quietExit = false;
     bool m_buildingTrees = false;
     bool m_isFormCreate = true; // until the first classification has been opened
     TQuickSearchGrid* m_searchGrid = nullptr;
