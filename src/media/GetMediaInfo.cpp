@@ -1,5 +1,7 @@
 #include "media/GetMediaInfo.h"
 
+#include "platform/RegularFile.h"
+
 #include "app/UserPrompt.h"
 #include "db/Lookups.h"
 
@@ -161,6 +163,14 @@ int CountStreams(void* handle, MediaInfo_stream_C kind) {
 TGetMediaInfo::TGetMediaInfo(const QString& mediaFileName, TUserPrompt& prompt,
                              TDatabase* catalogue)
     : m_MediaFileName(mediaFileName) {
+    // A file that cannot be read is not damaged: it may be missing, on a disk
+    // that is not attached, or a pipe that would keep the analysis waiting.
+    if (const QString problem = RegularFileProblem(m_MediaFileName); !problem.isEmpty()) {
+        prompt.showMessage(TUserPrompt::Icon::Error, QStringLiteral("提示"),
+                           QStringLiteral("无法读取媒体文件：") + m_MediaFileName +
+                               QStringLiteral("\r\n\r\n") + problem);
+        return;
+    }
     const TMediaInfoHandle handle(MediaInfo_New());
     Open(handle.get(), m_MediaFileName);
     m_MediaFormat = ReadMediaFormat(handle.get());

@@ -18,6 +18,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 #include <clocale>
 #include <memory>
 
@@ -237,21 +241,38 @@ private Q_SLOTS:
         QCOMPARE(prompt.shown.size(), 0);
     }
 
+    // A file that is read but not understood may be damaged; one that cannot
+    // be read (missing, a folder, a pipe) is said to be unreadable, and a pipe
+    // never keeps the analysis waiting.
     void unreadableFilesAreReported_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QByteArray>("content"); // empty: no such file
-        QTest::newRow("not a media file") << "notes.mkv" << QByteArray("just some text\n");
-        QTest::newRow("empty file") << "empty.avi" << QByteArray("");
-        QTest::newRow("missing") << "missing.mkv" << QByteArray();
+        QTest::addColumn<QByteArray>("content"); // null: no such file
+        QTest::addColumn<QString>("message");
+        const QString damaged =
+            QStringLiteral("无法分析媒体文件格式信息：%1\r\n\r\n请检查该文件是否已损坏。");
+        const QString unreadable = QStringLiteral("无法读取媒体文件：%1\r\n\r\n");
+        QTest::newRow("not a media file")
+            << "notes.mkv" << QByteArray("just some text\n") << damaged;
+        QTest::newRow("empty file") << "empty.avi" << QByteArray("") << damaged;
         QTest::newRow("cut-off header")
-            << "cut.mp4" << QByteArray::fromHex("0000001c6674797069736f6d");
+            << "cut.mp4" << QByteArray::fromHex("0000001c6674797069736f6d") << damaged;
+        QTest::newRow("missing") << "missing.mkv" << QByteArray() << unreadable;
+#ifdef Q_OS_UNIX
+        QTest::newRow("pipe") << "pipe.mkv" << QByteArray("fifo") << unreadable;
+#endif
     }
     void unreadableFilesAreReported() {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
+        QFETCH(QString, message);
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
-        if (!content.isNull())
+#ifdef Q_OS_UNIX
+        if (content == "fifo")
+            QCOMPARE(::mkfifo(path.toLocal8Bit().constData(), 0600), 0);
+        else
+#endif
+            if (!content.isNull())
             WriteFile(path, content);
 
         TMovies movie = FilledMovie();
@@ -261,13 +282,13 @@ private Q_SLOTS:
         QCOMPARE(coll.MediaFileName, name);
         QCOMPARE(QStringList({coll.FileFormat, coll.VideoCode, coll.DPI, coll.AspectRatio,
                               coll.FrameRate, coll.ScanType}),
-                 QStringList({"", "", "x", "", "", ""}));
+                 QStringList({"", "", message == damaged() ? "x" : "", "", "", ""}));
         QVERIFY(movie.Coll_Audio().isEmpty());
         QCOMPARE(prompt.shown.size(), 1);
         QCOMPARE(prompt.shown[0].icon, TUserPrompt::Icon::Error);
         QCOMPARE(prompt.shown[0].title, QString("提示"));
-        QCOMPARE(prompt.shown[0].text,
-                 "无法分析媒体文件格式信息：" + path + "\r\n\r\n请检查该文件是否已损坏。");
+        QVERIFY2(prompt.shown[0].text.startsWith(message.arg(path)),
+                 qPrintable(prompt.shown[0].text));
     }
 
     void subtitleLanguagesFromFileNames() {
@@ -319,6 +340,10 @@ private Q_SLOTS:
     }
 
 private:
+    static QString damaged() {
+        return QStringLiteral("无法分析媒体文件格式信息：%1\r\n\r\n请检查该文件是否已损坏。");
+    }
+
     std::unique_ptr<TSeededCatalogue> m_catalogue;
 };
 
