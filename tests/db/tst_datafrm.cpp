@@ -96,15 +96,33 @@ private Q_SLOTS:
         QCOMPARE(DBFileName(), m_appPath + "sample.fdb");
     }
 
-    void unreadableCatalogueShowsTheEngineText() {
-        WriteText(m_appPath + "sample.fdb", QByteArray(8192, 'x'));
+    // What the gate refuses is told in words, naming the file (or the
+    // account), and the program goes no further.
+    void refusedCatalogueIsExplained_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<bool>("catalogue"); // false: a file of noise instead
+        QTest::addColumn<QString>("named");
+        QTest::newRow("not a catalogue") << QByteArray() << false << "sample.fdb";
+        QTest::newRow("account without rights")
+            << QByteArray("[DBSettings]\nDBPath=appPath\nUserName=guest\n") << true << "guest";
+    }
+    void refusedCatalogueIsExplained() {
+        QFETCH(QByteArray, settings);
+        QFETCH(bool, catalogue);
+        QFETCH(QString, named);
+        if (!settings.isEmpty())
+            WriteText(m_appPath + "vovo.cfg", settings);
+        if (catalogue)
+            MakeCatalogue(m_appPath + "sample.fdb");
+        else
+            WriteText(m_appPath + "sample.fdb", QByteArray(8192, 'x'));
         TRecordingPrompt prompt;
         TDataFrm data(m_appPath, prompt);
         QVERIFY(!data.connected());
         QCOMPARE(prompt.shown.size(), 1);
         QCOMPARE(prompt.shown[0].icon, TUserPrompt::Icon::Error);
         QCOMPARE(prompt.shown[0].title, "错误");
-        QVERIFY(!prompt.shown[0].text.isEmpty());
+        QVERIFY2(prompt.shown[0].text.contains(named), qPrintable(prompt.shown[0].text));
     }
 
     // This process holds the catalogue; a second one starting the data module
