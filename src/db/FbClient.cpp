@@ -141,6 +141,20 @@ IProvider* TFbClient::provider() {
     return Engine().provider;
 }
 
+void TFbClient::loadEngine() {
+    try {
+        TFbStatus status;
+        IXpbBuilder* spb = util()->getXpbBuilder(&status, IXpbBuilder::SPB_ATTACH, nullptr, 0);
+        spb->insertString(&status, isc_spb_user_name, "SYSDBA");
+        spb->insertString(&status, isc_spb_config, "Providers=Engine12");
+        IService* service = provider()->attachServiceManager(
+            &status, "service_mgr", spb->getBufferLength(&status), spb->getBuffer(&status));
+        spb->dispose();
+        service->detach(&status);
+    } catch (const FbException&) {
+    }
+}
+
 QString TFbClient::lockFolder() {
     Engine();
     return QString::fromLocal8Bit(qgetenv("FIREBIRD_LOCK"));

@@ -16,6 +16,12 @@ public:
     // The dispatcher (a reference-counted provider kept for the whole run).
     static Firebird::IProvider* provider();
 
+    // Loads the embedded engine now, without opening any file. The engine puts
+    // its own handlers for SIGTERM and SIGINT in as it loads; a program that
+    // wants its own handlers loads it first and installs them after. Errors are
+    // ignored: the first attach will report them.
+    static void loadEngine();
+
     // The per-user folder the engine keeps its lock files in.
     static QString lockFolder();
 

@@ -5,6 +5,7 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,15 +24,39 @@ void OnTerminationSignal(int) {
     }
 }
 
-} // namespace
-
-TTerminationSignals::TTerminationSignals(QObject* parent)
-    : QObject(parent) {
+// The pipe from the handler to the event loop, made once.
+bool PreparePipe() {
+    if (SignalPipe[0] >= 0)
+        return true;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, SignalPipe) != 0)
-        return;
+        return false;
     ::fcntl(SignalPipe[0], F_SETFL, O_NONBLOCK);
     ::fcntl(SignalPipe[1], F_SETFL, O_NONBLOCK);
     SignalWriteEnd = SignalPipe[1];
+    return true;
+}
+
+bool InstallHandlers() {
+    struct sigaction action = {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    bool installed = true;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        installed = ::sigaction(signal, &action, nullptr) == 0 && installed;
+    return installed;
+}
+
+} // namespace
+
+bool TTerminationSignals::catchEarly() {
+    return PreparePipe() && InstallHandlers();
+}
+
+TTerminationSignals::TTerminationSignals(QObject* parent)
+    : QObject(parent) {
+    if (!PreparePipe())
+        return;
     m_notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TTerminationSignals::onSignalByte);
 }
@@ -49,16 +74,21 @@ TTerminationSignals::~TTerminationSignals() {
 }
 
 bool TTerminationSignals::install() {
-    if (!m_notifier)
-        return false;
-    struct sigaction action = {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    bool installed = true;
+    return m_notifier && InstallHandlers();
+}
+
+TTerminationSignals::THold::THold() {
+    static_assert(sizeof(m_saved) >= sizeof(sigset_t));
+    sigset_t held;
+    sigemptyset(&held);
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
-        installed = ::sigaction(signal, &action, nullptr) == 0 && installed;
-    return installed;
+        sigaddset(&held, signal);
+    m_held = ::pthread_sigmask(SIG_BLOCK, &held, reinterpret_cast<sigset_t*>(m_saved)) == 0;
+}
+
+TTerminationSignals::THold::~THold() {
+    if (m_held)
+        ::pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(m_saved), nullptr);
 }
 
 bool TTerminationSignals::drainPipe() {

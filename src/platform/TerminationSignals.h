@@ -24,9 +24,31 @@ public:
     // (Re)installs the handlers; false when the platform has no such signals.
     bool install();
 
+    // Catches the requests from the first line of main on, before the
+    // application object exists: they wait in the pipe until the object made
+    // later reports them (pending(), terminationRequested).
+    static bool catchEarly();
+
     // True once a request has arrived, also when the event loop has not run
     // since: start-up work that runs without the loop asks between its steps.
     bool pending();
+
+    // Holds back the requests while it lives, on the calling thread and on the
+    // threads it starts: a request that comes while the engine attaches (and
+    // puts its own handlers in) waits, and reaches ours once they are back.
+    class THold {
+    public:
+        THold();
+        ~THold();
+        THold(const THold&) = delete;
+        THold& operator=(const THold&) = delete;
+
+    private:
+        bool m_held = false;
+#ifdef Q_OS_UNIX
+        unsigned char m_saved[128] = {}; // the previous signal mask
+#endif
+    };
 
 signals:
     void terminationRequested();

@@ -9,6 +9,7 @@
 #include "app/ui/Skin.h"
 #include "app/ui/StartSequence.h"
 #include "db/DataFrm.h"
+#include "db/FbClient.h"
 #include "mainwin/ui/MainFrm.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
@@ -111,9 +112,15 @@ int RunProgram(TTerminationSignals& termination, TUserPrompt& prompt) {
     if (termination.pending())
         return 0;
 
+    // The engine puts its own handlers in as it loads; a request that came
+    // while it attaches a catalogue would shut it down under the program. It
+    // is loaded first, and ours go back before any catalogue is touched.
+    {
+        const TTerminationSignals::THold hold;
+        TFbClient::loadEngine();
+        termination.install();
+    }
     TDataFrm data(QApplication::applicationDirPath(), prompt);
-    // The engine puts its own handlers in at the first attach; ours go back.
-    termination.install();
     if (!data.connected())
         return 1;
     if (termination.pending())
@@ -145,6 +152,7 @@ int RunProgram(TTerminationSignals& termination, TUserPrompt& prompt) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    TTerminationSignals::catchEarly();
     UseUtf8FileNames();
     PrepareEmbeddedBrowser();
     TGuardedApplication app(argc, argv);
