@@ -120,10 +120,25 @@ std::optional<TFilmListSql> BoxOfficeSql(const QString& band) {
 
 // The film keeps its rating IDs as text (possibly empty); compared as text so
 // that such a film is merely not matched instead of failing the statement.
+// "无分级信息" is every film whose text names no rating row: empty, NULL, "0"
+// (ID 0 is kept free for "no rating") or a row since deleted. It is the same
+// test the tree uses to list a rating, negated, so that each film is counted
+// under exactly one node.
 TFilmListSql RatingSql(TDatabase& database, const QString& table, const QString& column,
                        const QString& caption, const QString& name) {
-    const QString id =
-        name == QStringLiteral("无分级信息") ? QStringLiteral("0") : IdOf(database, table, name);
+    if (name == QStringLiteral("无分级信息")) {
+        const auto unrated = [&](const QString& filmColumn) {
+            return QStringLiteral("not exists (select 1 from %1 r where r.ID <> 0"
+                                  " and cast(r.ID as varchar(16)) = %2)")
+                .arg(table, filmColumn);
+        };
+        return OnFilm(unrated(column), unrated(QStringLiteral("b.") + column), caption + name);
+    }
+    // A name that no longer names exactly one row selects nothing, rather than
+    // the films stored with "0".
+    const QString id = IdOf(database, table, name);
+    if (id == QStringLiteral("0"))
+        return OnFilm(QStringLiteral("1 = 0"), QStringLiteral("1 = 0"), caption + name);
     const QString value = QStringLiteral(" = '") + id + u'\'';
     return OnFilm(column + value, QStringLiteral("b.") + column + value, caption + name);
 }

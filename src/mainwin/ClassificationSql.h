@@ -7,10 +7,13 @@
 class TDatabase;
 
 // The film-list statements of one node of the standard tree, found from the
-// node's parent text and its own text. Empty for the root and for category
-// nodes that select nothing (the root's films are AllFilmsSql()). Reference
-// names are turned into IDs by the catalogue ("0", no films, when a name no
-// longer names exactly one row); text placed in a statement is quoted.
+// node's parent text and its own text. Empty for the root, the root's own
+// categories and the two rating systems (the root's films are AllFilmsSql()).
+// A category icon does not mean "selects nothing": the storage modes carry
+// one (their disks and disc types hang below them) and still select every
+// copy kept that way, so a caller asks this for every node it is given.
+// Reference names are turned into IDs by the catalogue ("0", no films, when a
+// name no longer names exactly one row); text placed in a statement is quoted.
 std::optional<TFilmListSql>
 StandardClassificationSql(TDatabase& database, const QString& parentText, const QString& nodeText);
 

@@ -178,13 +178,18 @@ std::optional<TCopyStorage> LoadCopyStorage(TDatabase& database, int filmId) {
     return storage;
 }
 
+// Gigabytes as the status bar writes them: at most two decimals, no trailing
+// zeros (a size from the media files, 4.8388671875, reads "4.84").
+QString GigabytesText(double gigabytes) {
+    return QString::number(std::round(gigabytes * 100) / 100, 'g', 15);
+}
+
 TTitleBarLabels TitleBarLabels(const TCopyStorage& storage) {
     TTitleBarLabels labels;
     labels.media = LabelText(QStringLiteral("媒体："), storage.mediaName);
     labels.group = LabelText(QStringLiteral("制作组："), storage.groupName);
     if (storage.capacity > 0)
-        labels.capacity =
-            QStringLiteral("容量：") + QString::number(storage.capacity, 'g', 15) + u'G';
+        labels.capacity = QStringLiteral("容量：") + GigabytesText(storage.capacity) + u'G';
     labels.subtitles = LabelText(QStringLiteral("字幕："), storage.subtitles);
     return labels;
 }

@@ -45,8 +45,8 @@ struct TCopyStorage {
 std::optional<TCopyStorage> LoadCopyStorage(TDatabase& database, int filmId);
 
 // Title-bar texts: "媒体：" + media, "制作组：" + group, "容量：" + capacity + "G"
-// (empty when the capacity is not above 0), "字幕：" + subtitles; each empty when
-// its value is empty.
+// (at most two decimals; empty when the capacity is not above 0), "字幕：" +
+// subtitles; each empty when its value is empty.
 struct TTitleBarLabels {
     QString media;
     QString group;
@@ -54,6 +54,8 @@ struct TTitleBarLabels {
     QString subtitles;
 };
 TTitleBarLabels TitleBarLabels(const TCopyStorage& storage);
+// Gigabytes rounded to at most two decimals, trailing zeros dropped: "4.84", "20.5", "10".
+QString GigabytesText(double gigabytes);
 
 // The storage panel's caption for a save mode: "我的收藏：购买的光盘" (0),
 // "我的收藏：硬盘保存" (1), "我的收藏：刻录保存" (2); other modes as 1.

@@ -189,8 +189,9 @@ QVariantHash TFilmListQuery::parameters() const {
             {QStringLiteral("PageEnd"), m_page * m_pageSize}};
 }
 
+// An empty list has no page to be on: "0/0", not page 1 of 0.
 QString TFilmListQuery::pageLabel() const {
-    return QStringLiteral("%1/%2").arg(m_page).arg(m_pages);
+    return QStringLiteral("%1/%2").arg(m_pages > 0 ? m_page : 0).arg(m_pages);
 }
 
 TPageButtons TFilmListQuery::pageButtons() const {

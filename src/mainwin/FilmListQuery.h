@@ -82,6 +82,7 @@ public:
     QString selectSql() const;
     QVariantHash parameters() const;
 
+    // "current/pages"; "0/0" for an empty list (whose buttons are all off).
     QString pageLabel() const;
     TPageButtons pageButtons() const;
 

@@ -147,10 +147,12 @@ TClassNode RatingPicBranch(TTransaction& transaction) {
 }
 
 // The film keeps its rating IDs as text; compared as text so that an empty
-// one only fails to match.
+// one only fails to match. ID 0 means "no rating": such films, and those whose
+// text names no row, are all under "无分级信息".
 TClassNode RatingSystem(TTransaction& transaction, const QString& text, const QString& table,
                         const QString& column) {
-    const QString sql = QStringLiteral("select b.NAME from %1 b where exists (select 1 from FILM a"
+    const QString sql = QStringLiteral("select b.NAME from %1 b where b.ID <> 0 and exists"
+                                       " (select 1 from FILM a"
                                        " where a.%2 = cast(b.ID as varchar(16)))"
                                        " order by b.SORTNO, b.ID")
                             .arg(table, column);

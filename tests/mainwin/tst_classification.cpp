@@ -9,12 +9,14 @@
 #include "db/Lookups.h"
 #include "mainwin/ClassificationSql.h"
 #include "mainwin/CustomTree.h"
+#include "mainwin/FilmListModel.h"
 #include "mainwin/FilmListQuery.h"
 #include "mainwin/StandardTree.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -79,6 +81,38 @@ private:
         if (!archiveId.isNull())
             query.setFilters({QStringLiteral("已看"), archiveId}, {});
         return query.open();
+    }
+
+    // The films a node's statements list, as the list view reads them, after
+    // checking that the status count says as many.
+    QList<int> listed(const TFilmListSql& sql) {
+        TFilmListQuery query(m_cat->db());
+        query.setPaging(false, 100);
+        query.setClassification(sql);
+        query.open();
+        TFilmListModel model(m_cat->db());
+        model.open(query.selectSql(), query.parameters());
+        QList<int> ids;
+        for (int row = 0; row < model.rowCount(); ++row)
+            ids << model.filmId(row);
+        std::sort(ids.begin(), ids.end());
+        if (ids.size() != query.filmCount())
+            qWarning() << sql.caption << "counts" << query.filmCount() << "lists" << ids;
+        return ids.size() == query.filmCount() ? ids : QList<int>{-1};
+    }
+
+    // Every node below a category (not the root's own categories, not the two
+    // rating systems) must select films: the window opens what it is given.
+    void checkEveryNodeSelects(const TClassNode& parent, int level) {
+        for (const TClassNode& node : parent.children) {
+            const bool groupsOnly = level == 0 || parent.text == QStringLiteral("影片分级");
+            const auto sql = StandardClassificationSql(m_cat->db(), parent.text, node.text);
+            QVERIFY2(sql.has_value() != groupsOnly,
+                     qPrintable(parent.text + QStringLiteral(" / ") + node.text));
+            if (sql)
+                QVERIFY2(listed(*sql) != QList<int>{-1}, qPrintable(node.text));
+            checkEveryNodeSelects(node, level + 1);
+        }
     }
 
 private slots:
@@ -220,12 +254,12 @@ private slots:
                               << "11.5 G";
         QTest::newRow("no mpaa") << "MPAA分级"
                                  << "无分级信息"
-                                 << "  共 1 部影片 (MPAA分级：无分级信息)"
+                                 << "  共 3 部影片 (MPAA分级：无分级信息)"
                                  << "20.5 G";
-        QTest::newRow("no hk, empty id stored") << "香港分级"
-                                                << "无分级信息"
-                                                << "  共 1 部影片 (香港分级：无分级信息)"
-                                                << "10 G";
+        QTest::newRow("no hk: '0', empty and NULL") << "香港分级"
+                                                    << "无分级信息"
+                                                    << "  共 5 部影片 (香港分级：无分级信息)"
+                                                    << "32 G";
         QTest::newRow("5亿 edge") << "影片票房"
                                   << "5亿以上"
                                   << "  共 1 部影片 (票房：5亿以上)"
@@ -261,6 +295,101 @@ private slots:
         const TFilmListStatus status = open(*sql);
         QCOMPARE(status.countText, countText);
         QCOMPARE(status.capacityText, QStringLiteral("　可统计容量：") + capacity);
+    }
+
+    // The storage modes are category nodes (their disks and disc types hang
+    // below them) that still select: every copy kept that way.
+    void storageModeNodesSelectTheirCopies_data() {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<int>("saveMode");
+        QTest::addColumn<QList<int>>("films");
+        QTest::addColumn<QString>("countText");
+        QTest::newRow("bought discs")
+            << "购买的光盘" << 0 << QList<int>{2} << "  共 1 部影片 (收藏方式：购买的光盘)";
+        QTest::newRow("hard disk")
+            << "硬盘保存" << 1 << QList<int>{1} << "  共 1 部影片 (收藏方式：硬盘保存)";
+        QTest::newRow("burned discs")
+            << "刻录保存" << 2 << QList<int>{3} << "  共 1 部影片 (收藏方式：刻录保存)";
+    }
+    void storageModeNodesSelectTheirCopies() {
+        QFETCH(QString, node);
+        QFETCH(int, saveMode);
+        QFETCH(QList<int>, films);
+        QFETCH(QString, countText);
+        const TClassNode root = BuildStandardTree(m_cat->db());
+        const TClassNode* modeNode = Child(*Child(root, "收藏方式"), node);
+        QVERIFY(modeNode && modeNode->category);
+        const auto sql = StandardClassificationSql(m_cat->db(), "收藏方式", node);
+        QVERIFY(sql);
+        QCOMPARE(listed(*sql), films);
+        QCOMPARE(m_cat->column(QStringLiteral("select FILMID from COLLECTION where SAVEMODE = :M"),
+                               {{QStringLiteral("M"), saveMode}}),
+                 QStringList{QString::number(films.value(0))});
+        QCOMPARE(open(*sql).countText, countText);
+    }
+
+    void everyNodeBelowACategorySelects() {
+        checkEveryNodeSelects(BuildStandardTree(m_cat->db()), 0);
+    }
+
+    // A film's rating ID is text. Whatever names no rating row is "无分级信息",
+    // under both systems, counted and listed alike; a film is under exactly
+    // one node of each system.
+    void ratingIdTexts_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("mpaaNode");
+        QTest::addColumn<QString>("hkNode");
+        QTest::newRow("empty") << QVariant(QString()) << "无分级信息"
+                               << "无分级信息";
+        QTest::newRow("NULL") << QVariant() << "无分级信息"
+                              << "无分级信息";
+        QTest::newRow("0") << QVariant("0") << "无分级信息"
+                           << "无分级信息";
+        QTest::newRow("no such row") << QVariant("99") << "无分级信息"
+                                     << "无分级信息";
+        QTest::newRow("not a number") << QVariant("R") << "无分级信息"
+                                      << "无分级信息";
+        QTest::newRow("a rating") << QVariant("3") << "PG-13"
+                                  << "IIB";
+    }
+    void ratingIdTexts() {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, mpaaNode);
+        QFETCH(QString, hkNode);
+        constexpr int Film = 60;
+        film(Film, "2010", 0, stored, stored, 0);
+        const auto removeFilm = qScopeGuard(
+            [&] { m_cat->exec(QStringLiteral("delete from FILM where ID = %1").arg(Film)); });
+        QCOMPARE(m_cat->scalar(QStringLiteral("select coalesce('[' || MPAA_ID || ']', 'NULL')"
+                                              " from FILM where ID = %1")
+                                   .arg(Film)),
+                 stored.isValid() ? u'[' + stored.toString() + u']' : QStringLiteral("NULL"));
+        const TClassNode root = BuildStandardTree(m_cat->db());
+        const TClassNode& ratings = *Child(root, "影片分级");
+        for (const auto& [system, expected] : {std::pair{QStringLiteral("MPAA分级"), mpaaNode},
+                                               std::pair{QStringLiteral("香港分级"), hkNode}}) {
+            int nodesListingTheFilm = 0;
+            for (const TClassNode& node : Child(ratings, system)->children) {
+                const QList<int> films =
+                    listed(*StandardClassificationSql(m_cat->db(), system, node.text));
+                QVERIFY2(films != QList<int>{-1}, qPrintable(node.text));
+                if (films.contains(Film)) {
+                    QCOMPARE(node.text, expected);
+                    ++nodesListingTheFilm;
+                }
+            }
+            QVERIFY2(nodesListingTheFilm == 1, qPrintable(system));
+        }
+    }
+
+    // A rating name that no longer names exactly one row lists nothing,
+    // not the films stored with "0".
+    void ambiguousRatingNameListsNothing() {
+        m_cat->exec(QStringLiteral("update DICT_MPAA set NAME = 'G' where ID = 2"));
+        const auto sql = StandardClassificationSql(m_cat->db(), "MPAA分级", "G");
+        m_cat->exec(QStringLiteral("update DICT_MPAA set NAME = 'PG' where ID = 2"));
+        QVERIFY(sql);
+        QCOMPARE(listed(*sql), QList<int>{});
     }
 
     void rootAndCategoriesSelectNothing() {

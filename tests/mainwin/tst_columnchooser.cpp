@@ -33,32 +33,57 @@ private slots:
     void cancelClosesWithoutChecking();
 };
 
+// 70 captions offered; the dialog opens with the first `shown` checked (what
+// the list shows), then the user leaves the first `chosen` checked, and with
+// `swapOne` trades the first of them for the next unchecked one.
 void TestColumnChooser::okRefusesChoicesTheListCannotShow_data() {
-    QTest::addColumn<int>("checked");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<bool>("swapOne");
     QTest::addColumn<QString>("message");
-    QTest::newRow("none") << 0 << "请至少选择一个表头项目！  ";
-    QTest::newRow("one") << 1 << "";
-    QTest::newRow("64, the most the list shows") << 64 << "";
-    QTest::newRow("65") << 65
-                        << "您选择了 65 个表头项目。\n\n"
-                           "受列表控件的限制，无法显示超过64个表头，请去除不常用的表头项目。";
+    const auto tooMany = [](int count) {
+        return QStringLiteral("您选择了 %1 个表头项目。\n\n"
+                              "受列表控件的限制，无法显示超过64个表头，请去除不常用的表头项目。")
+            .arg(count);
+    };
+    QTest::newRow("none") << 1 << 0 << false << "请至少选择一个表头项目！  ";
+    QTest::newRow("one") << 1 << 1 << false << "";
+    QTest::newRow("64, the most the list shows") << 10 << 64 << false << "";
+    QTest::newRow("65") << 10 << 65 << false << tooMany(65);
+    // 62 standard columns and 4 leaves of the user's own classification, all
+    // shown until a layout is saved: the chooser takes what it opened with.
+    QTest::newRow("the list's default, 66") << 66 << 66 << false << "";
+    QTest::newRow("fewer than shown, still over 64") << 66 << 65 << false << "";
+    QTest::newRow("one more than shown") << 66 << 67 << false << tooMany(67);
+    QTest::newRow("one shown traded for one not shown") << 66 << 66 << true << tooMany(66);
+    QTest::newRow("64 shown, traded") << 64 << 64 << true << "";
 }
 
 void TestColumnChooser::okRefusesChoicesTheListCannotShow() {
-    QFETCH(int, checked);
+    QFETCH(int, shown);
+    QFETCH(int, chosen);
+    QFETCH(bool, swapOne);
     QFETCH(QString, message);
     const QStringList captions = Captions(70);
     TRecordingPrompt prompt;
-    TSetColListFrm dialog(captions, captions.mid(0, checked), false, prompt);
+    TSetColListFrm dialog(captions, captions.mid(0, shown), false, prompt);
     QCOMPARE(dialog.windowTitle(), "请选择列表表头");
     dialog.show();
+    auto* list = dialog.findChild<QListWidget*>("chkList");
+    QVERIFY(list);
+    for (int row = 0; row < list->count(); ++row)
+        list->item(row)->setCheckState(row < chosen ? Qt::Checked : Qt::Unchecked);
+    if (swapOne) {
+        list->item(0)->setCheckState(Qt::Unchecked);
+        list->item(chosen)->setCheckState(Qt::Checked);
+    }
 
     Click(dialog, "btn_ok");
     if (message.isEmpty()) {
         QVERIFY(prompt.shown.isEmpty());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(dialog.checkedCaptions().size(), checked);
+        QCOMPARE(dialog.checkedCaptions().size(), chosen);
     } else {
         QCOMPARE(prompt.shown.size(), 1);
         QCOMPARE(prompt.shown[0].title, "提示");

@@ -429,6 +429,24 @@ private slots:
         QTEST(header->cover, "cover");
     }
 
+    // Sizes add up from the media files in binary fractions; the header shows
+    // them as the status bar does, two decimals at most.
+    void capacityLabels_data() {
+        QTest::addColumn<double>("gigabytes");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("summed from files") << 4.8388671875 << "容量：4.84G";
+        QTest::newRow("one decimal") << 20.5 << "容量：20.5G";
+        QTest::newRow("whole") << 10.0 << "容量：10G";
+        QTest::newRow("rounds to whole") << 1023.999 << "容量：1024G";
+        QTest::newRow("none") << 0.0 << "";
+    }
+    void capacityLabels() {
+        QFETCH(double, gigabytes);
+        TCopyStorage storage;
+        storage.capacity = gigabytes;
+        QTEST(TitleBarLabels(storage).capacity, "label");
+    }
+
     void boxOfficeTexts_data() {
         QTest::addColumn<double>("amount");
         QTest::addColumn<QString>("text");

@@ -1,6 +1,6 @@
 // The film list behind the main window's views: its statements, counts and
 // status texts, paging, the filters and the lazily read model, on a real
-// catalogue.
+// catalogue; and how the list view sizes its columns.
 
 #include "SeededCatalogue.h"
 
@@ -9,7 +9,10 @@
 #include "mainwin/FilmListQuery.h"
 #include "mainwin/FilmListSql.h"
 #include "mainwin/FilmWebLinks.h"
+#include "mainwin/ui/FilmListView.h"
 
+#include <QHeaderView>
+#include <QStyle>
 #include <QtTest>
 
 class TestFilmList : public QObject {
@@ -119,10 +122,13 @@ private slots:
         QTest::addColumn<int>("pages");
         QTest::addColumn<QString>("capacityText");
         QTest::addColumn<bool>("nextEnabled");
-        QTest::newRow("empty") << 0 << 0.0 << 0 << "　可统计容量：0 G" << false;
-        QTest::newRow("one page") << 5 << 204.8 << 1 << "　可统计容量：1 T" << false;
-        QTest::newRow("one more") << 6 << 170.5 << 2 << "　可统计容量：1023 G" << true;
-        QTest::newRow("under a terabyte") << 5 << 204.7 << 1 << "　可统计容量：1023.5 G" << false;
+        QTest::addColumn<QString>("pageLabel");
+        // An empty list is on no page: "0/0", not page 1 of 0.
+        QTest::newRow("empty") << 0 << 0.0 << 0 << "　可统计容量：0 G" << false << "0/0";
+        QTest::newRow("one page") << 5 << 204.8 << 1 << "　可统计容量：1 T" << false << "1/1";
+        QTest::newRow("one more") << 6 << 170.5 << 2 << "　可统计容量：1023 G" << true << "1/2";
+        QTest::newRow("under a terabyte")
+            << 5 << 204.7 << 1 << "　可统计容量：1023.5 G" << false << "1/1";
     }
     void countsPagesAndCapacity() {
         QFETCH(int, films);
@@ -137,6 +143,7 @@ private slots:
         QCOMPARE(status.countText, QStringLiteral("  共 %1 部影片").arg(films));
         QCOMPARE(status.capacityText, capacityText);
         QCOMPARE(query.pageCount(), pages);
+        QTEST(query.pageLabel(), "pageLabel");
         const TPageButtons buttons = query.pageButtons();
         QCOMPARE(buttons.next, nextEnabled);
         QCOMPARE(buttons.last, nextEnabled);
@@ -267,6 +274,47 @@ private slots:
         QCOMPARE(FilmWebSearchUrl(TFilmWebSearch::Google, sites, QStringLiteral("  ")), QString());
     }
 
+    // The list's own widths are pixels of another font: a caption wider than
+    // its column ("IMDB投票数" in 65) widens it; wider columns keep theirs.
+    // Columns still at that width fit again when the font grows; one the user
+    // resized keeps its width.
+    void headersFitTheirCaptions() {
+        TFilmListModel model(m_cat->db());
+        model.setColumns(StandardFilmListColumns());
+        TFilmListView view;
+        view.setModel(&model);
+        view.resize(800, 300);
+        const auto checkFits = [&](int except) {
+            const QHeaderView& header = *view.horizontalHeader();
+            const QFontMetrics metrics(header.font());
+            const int margins = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin);
+            for (int i = 0; i < model.listColumnCount(); ++i) {
+                if (i == except)
+                    continue;
+                const TFilmListColumn& column = model.columns()[i];
+                const int needed = view.captionWidth(i);
+                QVERIFY2(needed >= metrics.horizontalAdvance(column.caption) + margins,
+                         qPrintable(column.caption));
+                QCOMPARE(view.columnWidth(i), qMax(column.width, needed));
+            }
+        };
+        for (int i = 0; i < model.listColumnCount(); ++i)
+            view.setInitialColumnWidth(i, model.columns()[i].width);
+        checkFits(-1);
+        const int title = model.columnOfField(QStringLiteral("TITLE"));
+        QCOMPARE(view.columnWidth(title), 150);
+
+        const int votes = model.columnOfField(QStringLiteral("IMDBVOTES"));
+        QVERIFY(view.columnWidth(votes) > 65);
+        view.horizontalHeader()->resizeSection(votes, 30); // the user narrows it
+        QFont larger = view.font();
+        larger.setPointSize(larger.pointSize() * 2);
+        view.setFont(larger);
+        QVERIFY(view.captionWidth(votes) > 65);
+        checkFits(votes);
+        QCOMPARE(view.columnWidth(votes), 30);
+    }
+
     void coverCardRows() {
         auto keys = [](const QList<TCoverCardRow>& rows) {
             QStringList list;
@@ -287,5 +335,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFilmList)
+QTEST_MAIN(TestFilmList)
 #include "tst_filmlist.moc"

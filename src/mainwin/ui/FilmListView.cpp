@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 
 TFilmListView::TFilmListView(QWidget* parent)
     : QTableView(parent)
@@ -51,6 +52,46 @@ TFilmListView::TFilmListView(QWidget* parent)
             });
     connect(m_frozenView, &QAbstractItemView::doubleClicked, this,
             &QAbstractItemView::doubleClicked);
+    horizontalHeader()->installEventFilter(this);
+}
+
+int TFilmListView::captionWidth(int logical) const {
+    const QHeaderView* header = horizontalHeader();
+    if (!model())
+        return 0;
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.orientation = Qt::Horizontal;
+    option.section = logical;
+    option.text = model()->headerData(logical, Qt::Horizontal).toString();
+    if (header->isSortIndicatorShown())
+        option.sortIndicator = QStyleOptionHeader::SortDown;
+    return header->style()
+        ->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header)
+        .width();
+}
+
+void TFilmListView::setInitialColumnWidth(int logical, int width) {
+    const int fitted = qMax(width, captionWidth(logical));
+    horizontalHeader()->resizeSection(logical, fitted);
+    m_initialWidths.insert(logical, {width, fitted});
+}
+
+// The widths were measured in the old font: the columns still at the width
+// measured then are measured again.
+void TFilmListView::refitCaptions() {
+    const auto widths = m_initialWidths;
+    for (auto it = widths.cbegin(); it != widths.cend(); ++it) {
+        const auto [tableWidth, fitted] = it.value();
+        if (horizontalHeader()->sectionSize(it.key()) == fitted)
+            setInitialColumnWidth(it.key(), tableWidth);
+    }
+}
+
+bool TFilmListView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == horizontalHeader() && event->type() == QEvent::FontChange)
+        refitCaptions();
+    return QTableView::eventFilter(watched, event);
 }
 
 void TFilmListView::setModel(QAbstractItemModel* model) {

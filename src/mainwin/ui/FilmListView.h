@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QTableView>
 
@@ -23,6 +24,14 @@ public:
     void setFrozenColumns(const QSet<int>& columns);
     const QSet<int>& frozenColumns() const { return m_frozen; }
 
+    // A column's starting width: the list's own width for it, widened so that
+    // its caption fits in the header's font. A column left at that width is
+    // fitted again when the font changes; one the user or a saved layout
+    // resized keeps its width.
+    void setInitialColumnWidth(int logical, int width);
+    // The width the column's caption needs in the header's font.
+    int captionWidth(int logical) const;
+
 signals:
     void deleteRequested();
 
@@ -32,12 +41,17 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showHeaderMenu(const QPoint& position);
+    void refitCaptions();
     void syncFrozenView();
     int frozenWidth() const;
 
     QTableView* m_frozenView;
     QSet<int> m_frozen;
     bool m_frozenVisible = false;
+    // Per column given an initial width: the list's width and the width set.
+    QHash<int, std::pair<int, int>> m_initialWidths;
 };

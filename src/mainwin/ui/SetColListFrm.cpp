@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TSetColListFrm::TSetColListFrm(const QStringList& captions, const QStringList& checkedCaptions,
                                bool freezeOn, TUserPrompt& prompt, QWidget* parent)
     : QDialog(parent)
@@ -19,6 +21,8 @@ TSetColListFrm::TSetColListFrm(const QStringList& captions, const QStringList& c
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("chkList"));
     fillList(captions, checkedCaptions);
+    const QStringList shown = this->checkedCaptions();
+    m_shown = QSet<QString>(shown.cbegin(), shown.cend());
 
     m_freeze = new QCheckBox(QStringLiteral("启用列表左侧冻结功能"), this);
     m_freeze->setObjectName(QStringLiteral("chk_Freeze"));
@@ -68,7 +72,10 @@ bool TSetColListFrm::freezeOn() const {
 }
 
 void TSetColListFrm::onOk() {
-    const QString error = ColumnChoiceError(checkedCaptions().size());
+    const QStringList checked = checkedCaptions();
+    const bool withinShown = std::all_of(checked.cbegin(), checked.cend(),
+                                         [this](const QString& c) { return m_shown.contains(c); });
+    const QString error = ColumnChoiceError(int(checked.size()), withinShown);
     if (!error.isEmpty()) {
         m_prompt.hint(error);
         return;

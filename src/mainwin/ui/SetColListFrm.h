@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSet>
 #include <QStringList>
 
 class QCheckBox;
@@ -9,7 +10,8 @@ class TUserPrompt;
 
 // The column chooser of the film list: which captions the list shows, and
 // whether its frozen left band is on. OK refuses a choice the list cannot
-// show, says why, and stays open.
+// show, says why, and stays open; the columns it was opened with (those it
+// pre-checks) are always accepted, however many the list shows.
 class TSetColListFrm : public QDialog {
     Q_OBJECT
 
@@ -28,4 +30,5 @@ private:
     TUserPrompt& m_prompt;
     QListWidget* m_list = nullptr;
     QCheckBox* m_freeze = nullptr;
+    QSet<QString> m_shown; // the captions pre-checked on opening
 };
