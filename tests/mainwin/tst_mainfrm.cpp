@@ -76,6 +76,7 @@ private slots:
                          TSeededCatalogue::Row({{"ID", id},
                                                 {"FILMID", id},
                                                 {"CAPACITY", 1.5},
+                                                {"SAVEMODE", id <= 2 ? 0 : 1},
                                                 {"FLAG_WATCH", id <= 2 ? 71 : 0}}));
         }
         films.insert(
@@ -100,7 +101,8 @@ private slots:
         for (QAction* action : window.commands().perFilm())
             QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
         QVERIFY(command(window, "ShowAllFilms")->isEnabled());
-        // The working folders are made at start and the temporary one goes at exit.
+        // The working folders are made at start (the temporary one goes when
+        // the program ends, after the window).
         QVERIFY(QDir(AppPath() + QStringLiteral("Temp/Image")).exists());
         QVERIFY(QDir(AppPath() + QStringLiteral("Template/Basic/Image")).exists());
     }
@@ -199,6 +201,21 @@ private slots:
         QCOMPARE(window.statusText(0), QStringLiteral("  共 7 部影片"));
     }
 
+    // The storage-mode nodes carry the category icon (disks and disc kinds
+    // hang below them) and still select their films.
+    void storageModeNodeFilters() {
+        auto data = startProgram(m_filmCatalogue);
+        TmainFrm window(*data, m_prompt);
+        auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("tv_Standard"));
+        QTreeWidgetItem* node =
+            tree->findItems(QStringLiteral("硬盘保存"), Qt::MatchExactly | Qt::MatchRecursive)
+                .value(0);
+        QVERIFY(node);
+        tree->setCurrentItem(node);
+        QCOMPARE(window.statusText(0), QStringLiteral("  共 5 部影片 (收藏方式：硬盘保存)"));
+        QCOMPARE(window.filmModel().rowCount(), 5);
+    }
+
     // A sort the settings file names but the film list does not have falls
     // back to the list's own order instead of failing every start.
     void unknownSortFallsBack_data() {
@@ -278,8 +295,6 @@ private slots:
         }
         QVERIFY(QFile::exists(app + QStringLiteral("Gridlist.ini")));
         QVERIFY(QFile::exists(app + QStringLiteral("GridPage.ini")));
-        QVERIFY(!QDir(app + QStringLiteral("Temp")).exists());
-        QCOMPARE(QDir(app + QStringLiteral("backup")).entryList({"bak*.fdb"}).size(), 1);
 
         TmainFrm again(*data, m_prompt);
         auto* list = again.findChild<QTableView*>(QStringLiteral("cxDBTB_Film_List"));

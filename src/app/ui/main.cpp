@@ -3,6 +3,7 @@
 #include "app/AppGlobals.h"
 #include "app/Failure.h"
 #include "app/Settings.h"
+#include "app/ui/ExitBackup.h"
 #include "app/ui/FlashFrm.h"
 #include "app/ui/GuardedApplication.h"
 #include "app/ui/MessageBoxPrompt.h"
@@ -10,6 +11,7 @@
 #include "app/ui/StartSequence.h"
 #include "db/DataFrm.h"
 #include "db/FbClient.h"
+#include "mainwin/ProgramFolders.h"
 #include "mainwin/ui/MainFrm.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
@@ -130,23 +132,25 @@ int RunProgram(TTerminationSignals& termination, TUserPrompt& prompt) {
         return 0;
     EnterBrowseOnlyWhenNeeded(data, prompt);
 
-    TmainFrm mainFrm(data);
+    auto mainFrm = std::make_unique<TmainFrm>(data);
     splash.reset();
-    QObject::connect(&termination, &TTerminationSignals::terminationRequested, &mainFrm, [&] {
-        mainFrm.setQuietExit(true);
-        mainFrm.close();
+    bool askedToEnd = termination.pending();
+    QObject::connect(&termination, &TTerminationSignals::terminationRequested, mainFrm.get(), [&] {
+        askedToEnd = true;
+        mainFrm->close();
     });
-    if (termination.pending()) {
-        mainFrm.setQuietExit(true);
-        instance.AnnounceClosing();
-        return 0;
+    if (!askedToEnd) {
+        mainFrm->show();
+        QApplication::exec();
     }
-    mainFrm.show();
-    const int code = QApplication::exec();
-    // The window is gone; the backup that runs as it is destroyed may take a
-    // while, and a copy started meanwhile should wait rather than refuse.
+    const bool wasShown = mainFrm->wasShown();
+    mainFrm.reset();
+    // The window is gone; the backup may take a while, and a copy started
+    // meanwhile should wait for it rather than refuse.
     instance.AnnounceClosing();
-    return code;
+    RunExitBackup(data, prompt, wasShown, askedToEnd);
+    RemoveTempFolder(AppPath());
+    return 0;
 }
 
 } // namespace

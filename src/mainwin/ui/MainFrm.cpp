@@ -7,16 +7,15 @@
 #include "app/ui/Option_LoginFrm.h"
 #include "app/ui/Skin.h"
 #include "app/ui/UserFont.h"
-#include "db/Backup.h"
-#include "db/CatalogueSchema.h"
 #include "db/DataFrm.h"
-#include "db/ExtraIndexes.h"
 #include "db/Lookups.h"
 #include "db/RowMaintenance.h"
+#include "mainwin/CatalogueUpkeep.h"
 #include "mainwin/ClassificationSql.h"
 #include "mainwin/ColumnChoice.h"
 #include "mainwin/CoverCardLayout.h"
 #include "mainwin/CustomTree.h"
+#include "mainwin/FilmBrowser.h"
 #include "mainwin/FilmDetails.h"
 #include "mainwin/FilmListColumns.h"
 #include "mainwin/FilmListModel.h"
@@ -61,7 +60,6 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QDir>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -79,7 +77,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -115,7 +112,6 @@ TmainFrm::TmainFrm(TDataFrm& data, QWidget* parent)
     , m_db(data.IBDB())
     , m_ownPrompt(std::make_unique<TMessageBoxPrompt>())
     , m_prompt(*m_ownPrompt)
-    , m_query(m_db)
     , m_chooser(std::make_unique<TFileChooser>()) {
     createWindow();
 }
@@ -125,53 +121,14 @@ TmainFrm::TmainFrm(TDataFrm& data, TUserPrompt& prompt, QWidget* parent)
     , m_data(data)
     , m_db(data.IBDB())
     , m_prompt(prompt)
-    , m_query(m_db)
     , m_chooser(std::make_unique<TFileChooser>()) {
     createWindow();
 }
 
 TmainFrm::~TmainFrm() {
-    // Nothing may escape a destructor; the backup below must run whatever
-    // happened to the layouts.
+    // Nothing may escape a destructor.
     RunCommand(m_prompt, QStringLiteral("无法保存列表布局。"), [this] { storeGridLayouts(); });
     m_model->close();
-    runExitBackup();
-    RemoveTempFolder(AppPath());
-}
-
-void TmainFrm::runExitBackup() {
-    // The backup of a large catalogue takes a while; without a sign the program
-    // would seem gone while it still holds its catalogue and its
-    // single-instance lock. It runs beside the event loop so the notice stays
-    // painted and the desktop does not take the program for hung.
-    std::unique_ptr<TFlashFrm> notice;
-    if (m_wasShown) {
-        notice = std::make_unique<TFlashFrm>();
-        notice->show();
-        notice->ShowStatus(QStringLiteral("正在备份影片库，请稍候..."));
-        QApplication::processEvents();
-    }
-    TBackupResult result;
-    const QString settings = CfgFilePath();
-    const QString appPath = AppPath();
-    const QString catalogue = DBFileName();
-    const TConnectParams params = m_data.ibdbParams();
-    QEventLoop loop;
-    std::unique_ptr<QThread> worker(
-        QThread::create([&] { result = RunBackup(settings, appPath, catalogue, params); }));
-    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
-    if (!worker->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker->wait();
-    notice.reset();
-    if (result.succeeded())
-        return;
-    qWarning().noquote() << "exit backup:" << result.problem;
-    // A request from the session to end (logout, shutdown) must not wait on a
-    // message box; the log keeps the reason.
-    if (!m_quietExit)
-        m_prompt.error(QStringLiteral("备份影片库失败。\n") + result.problem);
 }
 
 void TmainFrm::showEvent(QShowEvent* event) {
@@ -185,20 +142,12 @@ void TmainFrm::createWindow() {
     setObjectName(QStringLiteral("TmainFrm"));
     setWindowTitle(QStringLiteral("影匣"));
 
-    // The program changes a catalogue only when it is of the current format;
-    // an older one is browsed as it is until it has been upgraded.
-    const bool maintain = m_data.catalogueState().canChange();
     ShowSplashStatus(QStringLiteral("数据库版本检测..."));
     UpgradeSettingsDefaults(CfgFilePath());
-    if (maintain)
-        RunCommand(m_prompt, QStringLiteral("无法为影片库建立索引。"),
-                   [this] { AddMissingExtraIndexes(m_db); });
 
     ShowSplashStatus(QStringLiteral("获奖影片数据库检测..."));
     setWindowTitle(QStringLiteral("影匣 - 我的电影收藏"));
-    if (maintain)
-        RunCommand(m_prompt, QStringLiteral("无法更新影片库的影片视图。"),
-                   [this] { RefreshFilmViews(m_db); });
+    RunStartUpkeep(m_db, m_data.catalogueState(), m_prompt);
 
     ShowSplashStatus(QStringLiteral("读取基本设置..."));
     m_status = ReadStatusSettings(CfgFilePath());
@@ -207,7 +156,8 @@ void TmainFrm::createWindow() {
     // are applied again once the window is complete.
     ApplySkin(m_options.skinID);
     ApplyUserFont(this);
-    m_model = new TFilmListModel(m_db, this);
+    m_browser = new TFilmBrowser(m_db, this);
+    m_model = &m_browser->model();
     buildRibbon();
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -241,9 +191,6 @@ void TmainFrm::createWindow() {
     m_details->restoreColumnWidths(CfgFilePath());
 
     ShowSplashStatus(QStringLiteral("初始化界面按钮..."));
-    if (maintain)
-        RunCommand(m_prompt, QStringLiteral("无法更新排序项目。"),
-                   [this] { SynchroniseSortKeys(m_db); });
     connectCommands();
     ShowSplashStatus(QStringLiteral("初始化标准分类..."));
     m_buildingTrees = true;
@@ -260,9 +207,6 @@ void TmainFrm::createWindow() {
     ApplyUserFont(this);
     m_ribbon->setShowTabGroups(m_status.ribbonShowTabGroups != 0);
     m_statusPanels[3]->setText(QStringLiteral("活动任务：无"));
-    if (maintain)
-        RunCommand(m_prompt, QStringLiteral("无法清空复制队列。"),
-                   [this] { DeleteTableRows(m_db, QStringLiteral("TMP_COPY"), -1); });
 
     applyStatusSettings();
     m_ribbon->setCurrentIndex(0);
@@ -307,17 +251,17 @@ void TmainFrm::onStandardNodeChanged(QTreeWidgetItem* item, bool creating) {
         }
         up->setEnabled(false);
         down->setEnabled(false);
-        if (IsCategoryNode(item)) {
-            if (creating)
-                ShowAllFilms();
-            return;
-        }
+        // The storage modes carry the category icon and still select films:
+        // the statements, not the icon, say whether a node selects.
         TWaitCursor wait;
         const std::optional<TFilmListSql> sql =
             StandardClassificationSql(m_db, item->parent()->text(0), item->text(0));
-        if (!sql)
+        if (!sql) {
+            if (creating && IsCategoryNode(item))
+                ShowAllFilms();
             return;
-        m_query.setClassification(*sql);
+        }
+        m_browser->query().setClassification(*sql);
         OpenFilmQuery();
     });
 }
@@ -337,7 +281,7 @@ void TmainFrm::onCustomNodeChanged(QTreeWidgetItem* item) {
                                     item->text(0), NodeLevel(item), isItem);
         if (!sql)
             return;
-        m_query.setClassification(*sql);
+        m_browser->query().setClassification(*sql);
         OpenFilmQuery();
     });
 }
@@ -365,7 +309,7 @@ QWidget* TmainFrm::buildClassificationPanel() {
             [this](const TFilmListSql& sql) {
                 if (m_isFormCreate)
                     return;
-                m_query.setClassification(sql);
+                m_browser->query().setClassification(sql);
                 OpenFilmQuery();
             });
     for (QTreeWidget* tree : {m_standardTree, m_customTree}) {
@@ -477,10 +421,11 @@ QWidget* TmainFrm::buildTopStrip() {
     pages->addWidget(m_pageLabel);
     connect(m_firstPage, &QPushButton::clicked, this, [this] { gotoPage(1); });
     connect(m_previousPage, &QPushButton::clicked, this,
-            [this] { gotoPage(m_query.currentPage() - 1); });
+            [this] { gotoPage(m_browser->query().currentPage() - 1); });
     connect(m_nextPage, &QPushButton::clicked, this,
-            [this] { gotoPage(m_query.currentPage() + 1); });
-    connect(m_lastPage, &QPushButton::clicked, this, [this] { gotoPage(m_query.pageCount()); });
+            [this] { gotoPage(m_browser->query().currentPage() + 1); });
+    connect(m_lastPage, &QPushButton::clicked, this,
+            [this] { gotoPage(m_browser->query().pageCount()); });
     layout->addWidget(m_pageStrip);
     return strip;
 }
@@ -702,8 +647,8 @@ void TmainFrm::restoreWindowPlacement() {
 
 void TmainFrm::readPageSettings() {
     const TPagesSettings pages = ReadPagesSettings(CfgFilePath());
-    m_query.setPaging(pages.status == 1, pages.pageSize);
-    m_pageStrip->setVisible(m_query.pagingOn());
+    m_browser->query().setPaging(pages.status == 1, pages.pageSize);
+    m_pageStrip->setVisible(m_browser->query().pagingOn());
     m_searchMode->setCurrentIndex(0);
 }
 
@@ -713,7 +658,7 @@ void TmainFrm::InitListView() {
     const QList<TFilmListColumn>& columns = m_model->columns();
     for (int i = 0; i < columns.size(); ++i) {
         m_listView->setColumnHidden(i, i >= m_model->listColumnCount());
-        header.resizeSection(i, columns[i].width);
+        m_listView->setInitialColumnWidth(i, columns[i].width);
     }
     m_listView->setFrozenBandVisible(false);
     const QString file = ProgramFile("Gridlist.ini");
@@ -787,18 +732,7 @@ void TmainFrm::applyStatusSettings() {
     m_viewButtons->button(view)->setChecked(true);
     SetDisplayView(view, -1);
 
-    TFilmSort sort;
-    sort.ascending = m_status.sortByASC == 1;
-    sort.multi = m_status.sortByMulti == 1;
-    sort.sortById = m_status.sortByID;
-    sort.orderBy = m_status.sortBy;
-    sort.display = sort.multi ? SortIdsToNames(m_db, sort.sortById)
-                              : GetSortDisplayName(m_db, sort.sortById.toInt());
-    if (sort.display.isEmpty())
-        sort.display = sort.orderBy.compare(QStringLiteral("SortNO"), Qt::CaseInsensitive) == 0
-                           ? QStringLiteral("序号")
-                           : sort.orderBy;
-    m_query.setSort(sort);
+    m_browser->restoreSort(m_status);
 }
 
 void TmainFrm::storeGridLayouts() {
@@ -835,7 +769,7 @@ void TmainFrm::closeEvent(QCloseEvent* event) {
     state.ribbonShowTabGroups = m_ribbon->showTabGroups() ? 1 : 0;
     state.classFilmStandard = AbsoluteNodeIndex(*m_standardTree, m_standardTree->currentItem());
     state.classFilmCustom = AbsoluteNodeIndex(*m_customTree, m_customTree->currentItem());
-    const TFilmSort& sort = m_query.sort();
+    const TFilmSort& sort = m_browser->query().sort();
     state.sortByASC = sort.ascending ? 1 : 0;
     state.sortByMulti = sort.multi ? 1 : 0;
     state.sortByID = sort.sortById;
@@ -849,23 +783,26 @@ void TmainFrm::closeEvent(QCloseEvent* event) {
 // ---- the film list --------------------------------------------------------------
 
 void TmainFrm::ShowAllFilms() {
-    m_query.setClassification(AllFilmsSql());
+    m_browser->query().setClassification(AllFilmsSql());
     OpenFilmQuery();
 }
 
 void TmainFrm::OpenFilmQuery() {
     RunCommand(m_prompt, QStringLiteral("无法读取影片列表。"), [&] {
         TWaitCursor wait;
-        auto filter = [this](QComboBox* box, const char* table) {
-            if (box->currentIndex() <= 0)
-                return TFilmListFilter{};
-            const QString name = box->currentText();
-            return TFilmListFilter{name, GetIDByName(m_db, QLatin1String(table), name)};
+        auto chosen = [](QComboBox* box) {
+            return box->currentIndex() > 0 ? box->currentText() : QString();
         };
-        m_query.setFilters(filter(m_archiveBox, "DICT_ARCHIVE"), filter(m_hardDiskBox, "HARDDISK"));
-        showFilmStatus(m_query.open());
-        reopenAtCurrentPage();
+        m_browser->setFilters(chosen(m_archiveBox), chosen(m_hardDiskBox));
+        m_browser->reopen();
+        showOpenedList();
     });
+}
+
+void TmainFrm::showOpenedList(int focusFilmId) {
+    showFilmStatus(m_browser->status());
+    UpdatePageLabel();
+    focusAfterPageRead(focusFilmId);
 }
 
 void TmainFrm::showFilmStatus(const TFilmListStatus& status) {
@@ -880,21 +817,26 @@ void TmainFrm::reopenAtCurrentPage(int focusFilmId) {
         TWaitCursor wait;
         m_scrollFilm = false;
         UpdatePageLabel();
-        m_model->open(m_query.selectSql(), m_query.parameters());
-        applyFilmCommandAvailability();
-        if (focusFilmId >= 0) {
-            LocateFilm(focusFilmId); // loads that film's details, and only those
-        } else if (!m_model->isEmpty()) {
-            m_selection->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::ClearAndSelect |
-                                                                   QItemSelectionModel::Rows);
-            showDetailsOfRow(0);
-        }
-        m_scrollFilm = true;
+        m_browser->readPage();
+        focusAfterPageRead(focusFilmId);
     });
 }
 
+void TmainFrm::focusAfterPageRead(int focusFilmId) {
+    m_scrollFilm = false;
+    applyFilmCommandAvailability();
+    if (focusFilmId >= 0) {
+        LocateFilm(focusFilmId); // loads that film's details, and only those
+    } else if (!m_model->isEmpty()) {
+        m_selection->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::ClearAndSelect |
+                                                               QItemSelectionModel::Rows);
+        showDetailsOfRow(0);
+    }
+    m_scrollFilm = true;
+}
+
 void TmainFrm::gotoPage(int page) {
-    m_query.setCurrentPage(page);
+    m_browser->query().setCurrentPage(page);
     reopenAtCurrentPage();
 }
 
@@ -909,9 +851,8 @@ void TmainFrm::ShowAllAndLocateFilm(int filmId) {
         m_archiveBox->setCurrentIndex(0);
         m_hardDiskBox->setCurrentIndex(0);
         m_fillingFilters = false;
-        m_query.setFilters({}, {});
-        showFilmStatus(m_query.openAllAtFilm(filmId));
-        reopenAtCurrentPage(filmId);
+        m_browser->showAllAtFilm(filmId);
+        showOpenedList(filmId);
     });
 }
 
@@ -1048,8 +989,8 @@ void TmainFrm::onCurrentRowChanged(const QModelIndex& current) {
 }
 
 void TmainFrm::UpdatePageLabel() {
-    m_pageLabel->setText(m_query.pageLabel());
-    const TPageButtons buttons = m_query.pageButtons();
+    m_pageLabel->setText(m_browser->query().pageLabel());
+    const TPageButtons buttons = m_browser->query().pageButtons();
     m_firstPage->setEnabled(buttons.first);
     m_previousPage->setEnabled(buttons.previous);
     m_nextPage->setEnabled(buttons.next);
@@ -1284,7 +1225,8 @@ void TmainFrm::actOnSearchResult(int id) {
         ShowAllAndLocateFilm(id);
         return;
     }
-    m_query.setClassification(mode == 1 ? DirectorFilter(m_db, id) : ActorFilter(m_db, id));
+    m_browser->query().setClassification(mode == 1 ? DirectorFilter(m_db, id)
+                                                   : ActorFilter(m_db, id));
     OpenFilmQuery();
 }
 
@@ -1328,7 +1270,7 @@ void TmainFrm::buildSortMenu() {
     multi->setData(-1);
     group->addAction(multi);
     menu->addSeparator();
-    const TFilmSort& sort = m_query.sort();
+    const TFilmSort& sort = m_browser->query().sort();
     multi->setChecked(sort.multi);
     for (const TSortMenuEntry& entry : SortMenuEntries(m_db)) {
         QAction* item = menu->addAction(entry.caption);
@@ -1343,7 +1285,6 @@ void TmainFrm::buildSortMenu() {
 
 void TmainFrm::chooseSort(int id) {
     RunCommand(m_prompt, QStringLiteral("无法改变排序。"), [&] {
-        TFilmSort sort = m_query.sort();
         if (id < 0) {
             TMultiSortFrm dialog(m_db, m_prompt, this);
             ApplyUserFont(&dialog);
@@ -1351,21 +1292,13 @@ void TmainFrm::chooseSort(int id) {
                 rebuildSortMenuLater();
                 return;
             }
-            const TMultiSortChoice choice = dialog.choice();
-            sort.multi = true;
-            sort.sortById = choice.ids;
-            sort.orderBy = choice.columns;
-            sort.display = choice.captions;
+            rebuildSortMenuLater();
+            m_browser->sortByKeys(dialog.choice());
         } else {
-            IncSortUseCount(m_db, id);
-            sort.multi = false;
-            sort.sortById = QString::number(id);
-            sort.orderBy = GetSortFieldName(m_db, id);
-            sort.display = GetSortDisplayName(m_db, id);
+            rebuildSortMenuLater();
+            m_browser->sortByKey(id);
         }
-        m_query.setSort(sort);
-        rebuildSortMenuLater();
-        OpenFilmQuery();
+        showOpenedList();
     });
 }
 
@@ -1377,9 +1310,7 @@ void TmainFrm::rebuildSortMenuLater() {
 
 void TmainFrm::toggleSortDirection() {
     RunCommand(m_prompt, QStringLiteral("无法改变排序。"), [&] {
-        TFilmSort sort = m_query.sort();
-        sort.ascending = !sort.ascending;
-        m_query.setSort(sort);
-        OpenFilmQuery();
+        m_browser->toggleDirection();
+        showOpenedList();
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Settings.h"
+#include "mainwin/FilmBrowser.h"
 #include "mainwin/FilmListQuery.h"
 
 #include <QMainWindow>
@@ -51,8 +52,8 @@ public:
     // film list. The prompt answers the window's questions and messages.
     TmainFrm(TDataFrm& data, QWidget* parent = nullptr);
     TmainFrm(TDataFrm& data, TUserPrompt& prompt, QWidget* parent = nullptr);
-    // Stores the grid layouts, backs the catalogue up and removes the
-    // temporary folder.
+    // Stores the grid layouts. The backup and the temporary folder belong to
+    // the program's end, after the window (see main).
     ~TmainFrm() override;
 
     void OpenFilmQuery();
@@ -67,7 +68,8 @@ public:
     void gotoPage(int page);
 
     // State for the other windows and the tests.
-    TFilmListQuery& filmQuery() { return m_query; }
+    TFilmListQuery& filmQuery() { return m_browser->query(); }
+    TFilmBrowser& browser() { return *m_browser; }
     TFilmListModel& filmModel() { return *m_model; }
     TMainCommands& commands() { return *m_commands; }
     TFilmDetailsPanel& detailsPanel() { return *m_details; }
@@ -80,9 +82,8 @@ public:
     int currentFilmId() const;
     int displayView() const { return m_view; }
     QString statusText(int panel) const;
-    // Ending because the session asked (logout, SIGTERM): a failing exit
-    // backup is logged instead of waiting on a message box.
-    void setQuietExit(bool quiet) { m_quietExit = quiet; }
+    // True once the window has been on screen.
+    bool wasShown() const { return m_wasShown; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -125,7 +126,6 @@ private:
     void fillFilterDropDowns();
     void applyStatusSettings();
     void storeGridLayouts();
-    void runExitBackup();
 
     void onFilterChanged();
     void onCurrentRowChanged(const QModelIndex& current);
@@ -141,6 +141,9 @@ private:
     // Re-reads the current page and focuses a film on it (the first row when
     // none is given or it is not there).
     void reopenAtCurrentPage(int focusFilmId = -1);
+    // Shows the counts and the page of a list just opened, and focuses a film.
+    void showOpenedList(int focusFilmId = -1);
+    void focusAfterPageRead(int focusFilmId);
     void showDetailsOfRow(int row);
     void enableWebCommands(int row);
     void showFilmPage(int filmId);
@@ -155,7 +158,7 @@ private:
     TDatabase& m_db;
     std::unique_ptr<TUserPrompt> m_ownPrompt;
     TUserPrompt& m_prompt;
-    TFilmListQuery m_query;
+    TFilmBrowser* m_browser = nullptr;
     TStatusSettings m_status;
     TOptionsSettings m_options;
 
@@ -202,7 +205,6 @@ private:
     bool m_scrollFilm = false; // Flag_Scroll_film
     bool m_fillingFilters = false;
     bool m_wasShown = false;
-    bool m_quietExit = false;
     bool m_buildingTrees = false;
     bool m_isFormCreate = true; // until the first classification has been opened
     TQuickSearchGrid* m_searchGrid = nullptr;

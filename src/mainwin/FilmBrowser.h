@@ -1,0 +1,69 @@
+#pragma once
+
+#include "mainwin/FilmListQuery.h"
+#include "mainwin/SortKeys.h"
+
+#include <QObject>
+#include <QString>
+
+class TDatabase;
+class TFilmListModel;
+struct TStatusSettings;
+
+// The film list as the main window browses it, without the window: which
+// films (a classification, the archive and hard-disk filters), in which order,
+// which page, and the status texts. The window shows the model in its three
+// views and forwards the user's choices here; tests and tools drive the same
+// commands directly.
+class TFilmBrowser : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TFilmBrowser(TDatabase& database, QObject* parent = nullptr);
+
+    TFilmListModel& model() { return *m_model; }
+    TFilmListQuery& query() { return m_query; }
+    const TFilmListStatus& status() const { return m_status; }
+
+    // The sort stored in the settings (a sort the film list does not have
+    // falls back to its own order).
+    void restoreSort(const TStatusSettings& settings);
+
+    // The filters by the names the drop-downs show; an empty name is "所有".
+    void setFilters(const QString& archiveName, const QString& hardDiskName);
+
+    // Opens the list on the first page: all films, or one classification.
+    void showAll();
+    void showClassification(const TFilmListSql& sql);
+    // Opens the standard tree's node (parent caption, node caption); false
+    // when the node lists no films of its own (a category heading).
+    bool showStandardNode(const QString& parentText, const QString& nodeText);
+    // Re-opens the current classification with the current filters and sort.
+    void reopen();
+    // All films with the filters cleared, on the page that holds the film.
+    void showAllAtFilm(int filmId);
+
+    // Reads the current page again (a film's row changed).
+    void readPage();
+    void gotoPage(int page);
+
+    // Sorts by one key of DICT_SORT (counted as used), by several, or turns
+    // the direction of a single-key sort around; the list is re-opened.
+    void sortByKey(int sortId);
+    void sortByKeys(const TMultiSortChoice& choice);
+    void toggleDirection();
+
+signals:
+    // The counts, the sort text or the page changed.
+    void statusChanged();
+
+private:
+    void openFirstPage(const TFilmListStatus& status);
+
+    TDatabase& m_database;
+    TFilmListQuery m_query;
+    TFilmListModel* m_model;
+    TFilmListStatus m_status;
+    TFilmListFilter m_archive;
+    TFilmListFilter m_hardDisk;
+};
