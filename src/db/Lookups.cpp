@@ -215,7 +215,9 @@ QString FormatCapacity(TDatabase& database, const QString& sql) {
     const double gigabytes = value.toDouble();
     if (gigabytes >= 1024)
         return NumberText(std::round(gigabytes / 1024 * 100) / 100) + QStringLiteral(" T");
-    return text + QStringLiteral(" G");
+    // Sizes add up in binary fractions ("4.8388671875"): two places, as the
+    // terabytes have.
+    return NumberText(std::round(gigabytes * 100) / 100) + QStringLiteral(" G");
 }
 
 bool FilmExists(TDatabase& database, int filmId) {

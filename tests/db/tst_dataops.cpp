@@ -302,6 +302,7 @@ private Q_SLOTS:
         QTest::newRow("no copies") << QList<double>{} << "0 G";
         QTest::newRow("gigabytes") << QList<double>{700, 0.5} << "700.5 G";
         QTest::newRow("sum of decimals") << QList<double>{4.37, 0.1} << "4.47 G";
+        QTest::newRow("binary fractions") << QList<double>{4.8388671875} << "4.84 G";
         QTest::newRow("exactly a terabyte") << QList<double>{1024} << "1 T";
         QTest::newRow("terabytes rounded") << QList<double>{1000, 536, 10.24} << "1.51 T";
     }
