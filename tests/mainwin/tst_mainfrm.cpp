@@ -11,6 +11,7 @@
 #include "db/QueryHelpers.h"
 #include "db/SysCfg.h"
 #include "mainwin/FilmListModel.h"
+#include "mainwin/WindowPlacement.h"
 #include "mainwin/ui/MainCommands.h"
 #include "mainwin/ui/MainFrm.h"
 #include "platform/IniFile.h"
@@ -22,6 +23,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QtTest>
@@ -280,6 +283,49 @@ private slots:
                  1);
     }
 
+    // What the window shows of itself is true once it is on screen: both bars
+    // shown means both toggles offer to close them, and the settings tab
+    // leaves the film list in place.
+    void togglesAndTabsTellTheTruth() {
+        auto data = startProgram(m_filmCatalogue);
+        TmainFrm window(*data, m_prompt);
+        QCOMPARE(command(window, "ToggleInfoBar")->text(), QStringLiteral("关闭影片信息栏"));
+        QCOMPARE(command(window, "ToggleClassBar")->text(), QStringLiteral("关闭影片分类栏"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        command(window, "ToggleClassBar")->trigger();
+        QVERIFY(window.findChild<QWidget*>(QStringLiteral("pnl_left_film"))->isHidden());
+        QCOMPARE(command(window, "ToggleClassBar")->text(), QStringLiteral("显示影片分类栏"));
+        command(window, "ToggleClassBar")->trigger();
+
+        auto* ribbon = window.findChild<TRibbon*>();
+        auto* film = window.findChild<QWidget*>(QStringLiteral("cxTS_film"));
+        ribbon->setCurrentIndex(3); // 系统设置
+        QVERIFY(film->isVisible());
+        auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("cxPC_Class"));
+        QVERIFY(tabs->width() >= tabs->tabBar()->sizeHint().width());
+    }
+
+    // A stored place that the screen cannot show is brought back onto it.
+    void placementFitsTheScreen_data() {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<bool>("hasPosition");
+        QTest::addColumn<QRect>("expected");
+        const QRect screen(0, 0, 1024, 738);
+        QTest::newRow("fits") << QRect(10, 20, 800, 600) << true << QRect(10, 20, 800, 600);
+        QTest::newRow("too large") << QRect(0, 0, 1440, 900) << true << QRect(0, 0, 1024, 738);
+        QTest::newRow("maximised corner") << QRect(-1, -1, 1024, 738) << true << screen;
+        QTest::newRow("off to the right")
+            << QRect(1800, 100, 900, 600) << true << QRect(124, 100, 900, 600);
+        QTest::newRow("no place") << QRect(0, 0, 900, 600) << false << QRect(62, 69, 900, 600);
+    }
+    void placementFitsTheScreen() {
+        QFETCH(QRect, stored);
+        QFETCH(bool, hasPosition);
+        QFETCH(QRect, expected);
+        QCOMPARE(FitWindowToScreen(stored, QRect(0, 0, 1024, 738), hasPosition), expected);
+    }
+
     void layoutKeptAcrossRuns() {
         auto data = startProgram(m_filmCatalogue);
         const QString app = AppPath();
@@ -290,7 +336,7 @@ private slots:
             const int company = window.filmModel().columnOfField(QStringLiteral("COMPANY"));
             list->setColumnHidden(company, true);
             list->setColumnWidth(window.filmModel().columnOfField(QStringLiteral("TITLE")), 321);
-            window.resize(900, 650);
+            window.resize(760, 560);
             window.close();
         }
         QVERIFY(QFile::exists(app + QStringLiteral("Gridlist.ini")));
@@ -301,7 +347,7 @@ private slots:
         QCOMPARE(again.displayView(), int(TmainFrm::ListView));
         QVERIFY(list->isColumnHidden(again.filmModel().columnOfField(QStringLiteral("COMPANY"))));
         QCOMPARE(list->columnWidth(again.filmModel().columnOfField(QStringLiteral("TITLE"))), 321);
-        QCOMPARE(again.size(), QSize(900, 650));
+        QCOMPARE(again.size(), QSize(760, 560));
     }
 };
 

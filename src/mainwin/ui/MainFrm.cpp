@@ -28,6 +28,7 @@
 #include "mainwin/QuickSearch.h"
 #include "mainwin/SortKeys.h"
 #include "mainwin/StandardTree.h"
+#include "mainwin/WindowPlacement.h"
 #include "mainwin/WindowStateStore.h"
 #include "mainwin/ui/AwardsClassPanel.h"
 #include "mainwin/ui/ClassTree.h"
@@ -75,6 +76,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
@@ -205,6 +207,8 @@ void TmainFrm::createWindow() {
     ClearFilmDetails();
     ApplySkin(m_options.skinID);
     ApplyUserFont(this);
+    // All three classification tabs in sight, in the font they are shown in.
+    m_classPanel->setMinimumWidth(m_classTabs->tabBar()->sizeHint().width() + 8);
     m_ribbon->setShowTabGroups(m_status.ribbonShowTabGroups != 0);
     m_statusPanels[3]->setText(QStringLiteral("活动任务：无"));
 
@@ -330,6 +334,7 @@ QWidget* TmainFrm::buildClassificationPanel() {
     m_classTabs->addTab(m_standardTree, QStringLiteral("标准分类"));
     m_classTabs->addTab(m_customTree, QStringLiteral("我的分类"));
     m_classTabs->addTab(m_awardsPanel, QStringLiteral("获奖影片"));
+    m_classTabs->setUsesScrollButtons(false);
     layout->addWidget(m_classTabs, 1);
     m_storage = new TStoragePanel(m_classPanel);
     layout->addWidget(m_storage);
@@ -638,11 +643,18 @@ void TmainFrm::openFilmSearch(int search) {
 // ---- settings -----------------------------------------------------------------
 
 void TmainFrm::restoreWindowPlacement() {
-    resize(m_status.windowWidth, m_status.windowHeight);
+    // The stored place may lie off this screen (another monitor, a smaller
+    // resolution, the -1,-1 a maximised window reports): the window comes back
+    // inside what the screen offers.
+    const bool hasPosition = m_status.windowTop != 0 || m_status.windowLeft != 0;
+    const QRect placed = FitWindowToScreen(
+        QRect(m_status.windowLeft, m_status.windowTop, m_status.windowWidth, m_status.windowHeight),
+        screen() ? screen()->availableGeometry() : QRect(), hasPosition);
+    resize(placed.size());
     if (m_status.windowState == 1)
         setWindowState(windowState() | Qt::WindowMaximized);
-    else if (m_status.windowTop != 0 || m_status.windowLeft != 0)
-        move(m_status.windowLeft, m_status.windowTop);
+    else if (hasPosition)
+        move(placed.topLeft());
 }
 
 void TmainFrm::readPageSettings() {
@@ -719,14 +731,14 @@ void TmainFrm::applyStatusSettings() {
     m_pageSplitter->setSizes({m_status.navBarLeft2, qMax(400, width() - m_status.navBarLeft2)});
     m_classPanel->setVisible(m_status.displayFilmClassBar != 0);
     m_commands->action(QStringLiteral("ToggleClassBar"))
-        ->setText(m_classPanel->isVisible() ? QStringLiteral("关闭影片分类栏")
+        ->setText(!m_classPanel->isHidden() ? QStringLiteral("关闭影片分类栏")
                                             : QStringLiteral("显示影片分类栏"));
     fillFilterDropDowns();
     m_detailSplitter->setSizes(
         {qMax(200, height() - m_status.movieInfoBar), m_status.movieInfoBar});
     m_details->setVisible(m_status.displayFilmInfoBar != 0);
     m_commands->action(QStringLiteral("ToggleInfoBar"))
-        ->setText(m_details->isVisible() ? QStringLiteral("关闭影片信息栏")
+        ->setText(!m_details->isHidden() ? QStringLiteral("关闭影片信息栏")
                                          : QStringLiteral("显示影片信息栏"));
     const int view = qBound(0, m_status.displayViewID, 2);
     m_viewButtons->button(view)->setChecked(true);
@@ -753,14 +765,17 @@ void TmainFrm::storeGridLayouts() {
 void TmainFrm::closeEvent(QCloseEvent* event) {
     TStatusSettings state = m_status;
     state.windowState = isMaximized() ? 1 : 0;
-    state.windowTop = y();
-    state.windowLeft = x();
-    state.windowWidth = width();
-    state.windowHeight = height();
-    if (m_details->isVisible())
+    // A maximised window stands at the screen's edge (-1,-1 with its frame):
+    // the place it goes back to when restored is what is kept.
+    const QRect normal = isMaximized() ? normalGeometry() : QRect(pos(), size());
+    state.windowTop = normal.top();
+    state.windowLeft = normal.left();
+    state.windowWidth = normal.width();
+    state.windowHeight = normal.height();
+    if (!m_details->isHidden())
         state.movieInfoBar = m_detailSplitter->sizes().value(1, m_status.movieInfoBar);
     state.coverViewCardWidth = m_coverView->cardDelegate()->cardWidth();
-    if (m_classPanel->isVisible())
+    if (!m_classPanel->isHidden())
         state.navBarLeft = m_filmSplitter->sizes().value(0, m_status.navBarLeft);
     state.navBarLeft2 = m_pageSplitter->sizes().value(0, m_status.navBarLeft2);
     state.classFilm = m_classTabs->currentIndex();
@@ -1137,7 +1152,8 @@ void TmainFrm::chooseListColumns() {
 }
 
 void TmainFrm::toggleInfoBar() {
-    const bool show = !m_details->isVisible();
+    // Hidden by the user, not merely not yet on screen.
+    const bool show = m_details->isHidden();
     m_details->setVisible(show);
     TIniFile(CfgFilePath())
         .WriteInteger(QStringLiteral("Status"), QStringLiteral("DisplayFilmInfoBar"), show ? 1 : 0);
@@ -1148,7 +1164,7 @@ void TmainFrm::toggleInfoBar() {
 }
 
 void TmainFrm::toggleClassBar() {
-    const bool show = !m_classPanel->isVisible();
+    const bool show = m_classPanel->isHidden();
     m_classPanel->setVisible(show);
     TIniFile(CfgFilePath())
         .WriteInteger(QStringLiteral("Status"), QStringLiteral("DisplayFilmClassBar"),
