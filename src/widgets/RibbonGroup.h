@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QWidget>
 
 class QAction;
 class QHBoxLayout;
+class QMenu;
 class QToolButton;
 class QVBoxLayout;
 
@@ -17,17 +19,43 @@ class QVBoxLayout;
 // An action with a menu gets a drop-down arrow: a split button when the action
 // also does something itself, a plain menu button when its dynamic property
 // "menuOnly" is true (set it before adding the button).
+//
+// When the ribbon is short of room the tab lowers a group's size level:
+// Large as built; Medium, every button small with its text; Small, every
+// button an icon with its text as tooltip; Collapsed, the whole group one
+// drop-down button that lists its commands. Each level has its own buttons,
+// so the width of any level is known without laying the group out again.
 class TRibbonGroup : public QWidget {
     Q_OBJECT
 
 public:
+    enum TSizeLevel { Large, Medium, Small, Collapsed };
+    static constexpr int LevelCount = 4;
+
     explicit TRibbonGroup(const QString& caption, QWidget* parent = nullptr);
 
     QString caption() const { return m_caption; }
 
+    // The buttons of the Large level; the other levels get their own.
     QToolButton* addLargeButton(QAction* action);
     QToolButton* addSmallButton(QAction* action);
     void addSeparator();
+
+    // The group's commands in the order they were added.
+    QList<QAction*> commands() const;
+
+    TSizeLevel level() const { return m_level; }
+    void setLevel(TSizeLevel level);
+    // The group's width at a level, caption included.
+    int widthAt(TSizeLevel level) const;
+
+    // Groups of a higher rank give way first when the ribbon is short of room
+    // (default 0): the ones whose commands are used least.
+    int shrinkRank() const { return m_shrinkRank; }
+    void setShrinkRank(int rank);
+
+    // The collapsed group's button; its menu is filled as it opens.
+    QToolButton* dropDownButton() const { return m_dropDown; }
 
     // Keeps the caller's wish apart from the group's own hiding for lack of
     // visible buttons, so that neither undoes the other.
@@ -44,22 +72,41 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    enum class TButtonSize { Large, Small };
+    // The buttons of one level, in columns.
+    struct TPage {
+        QWidget* widget = nullptr;
+        QHBoxLayout* columns = nullptr;
+        QVBoxLayout* smallColumn = nullptr;
+        int smallColumnCount = 0;
+    };
 
-    QToolButton* createButton(QAction* action, TButtonSize size);
+    void buildPages();
+    void buildDropDown();
+    QToolButton* addButton(TSizeLevel level, QAction* action, bool large);
+    QToolButton* createButton(QWidget* parent, QAction* action, bool large,
+                              Qt::ToolButtonStyle style);
     void followAction(QToolButton* button, QAction* action);
     void applyPopupMode(QToolButton* button, QAction* action) const;
     void updateOwnVisibility();
-    void updateCaptionSpace();
-    QVBoxLayout* smallColumnWithRoom();
+    void updateMargins();
+    QMargins marginsAt(TSizeLevel level) const;
+    QVBoxLayout* smallColumnWithRoom(TPage& page);
     int captionHeight() const;
+    int captionWidth() const;
+    void fillDropDownMenu();
+    QMenu* splitCommandMenu(QAction* action);
 
     static constexpr int SmallButtonsPerColumn = 3;
 
     QString m_caption;
-    QHBoxLayout* m_columns = nullptr;
-    QVBoxLayout* m_smallColumn = nullptr;
-    int m_smallColumnCount = 0;
+    TPage m_pages[Collapsed];
+    QWidget* m_collapsedPage = nullptr;
+    QToolButton* m_dropDown = nullptr;
+    QMenu* m_dropDownMenu = nullptr;
+    QHash<QAction*, QMenu*> m_splitMenus;
+    QList<QAction*> m_commands; // nullptr: a separator
     QList<QToolButton*> m_buttons;
+    TSizeLevel m_level = Large;
+    int m_shrinkRank = 0;
     bool m_wantVisible = true;
 };

@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -38,6 +40,48 @@ struct TRibbonFixture {
     QList<QAction*> actions; // the large button's action of each tab
 };
 
+// One tab with five groups of seven commands with long captions, like the film tab:
+// two large buttons each, then small buttons in columns.
+struct TCrowdedRibbon {
+    TCrowdedRibbon() {
+        TRibbonTab* tab = ribbon.addTab("我的电影");
+        for (int g = 0; g < 5; ++g) {
+            TRibbonGroup* group = tab->addGroup(QString("分组%1").arg(g));
+            for (int c = 0; c < 7; ++c) {
+                auto* action = new QAction(GlyphIcon(QString::number(c), Qt::darkBlue),
+                                           QString("很长的命令名称%1-%2").arg(g).arg(c), &ribbon);
+                if (c < 2)
+                    group->addLargeButton(action);
+                else
+                    group->addSmallButton(action);
+            }
+            groups << group;
+        }
+    }
+    TRibbonTab* tab() const { return ribbon.tab(0); }
+    void showAt(int width) {
+        ribbon.resize(width, ribbon.sizeHint().height());
+        ribbon.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ribbon));
+        QCoreApplication::processEvents();
+    }
+    QList<int> levels() const {
+        QList<int> list;
+        for (TRibbonGroup* group : groups)
+            list << group->level();
+        return list;
+    }
+    int stripWidth() const {
+        int right = 0;
+        for (TRibbonGroup* group : groups)
+            right = qMax(right, group->geometry().right());
+        return right;
+    }
+
+    TRibbon ribbon;
+    QList<TRibbonGroup*> groups;
+};
+
 } // namespace
 
 class TestRibbon : public QObject {
@@ -52,6 +96,10 @@ private slots:
     void popupModeFollowsTheMenu_data();
     void popupModeFollowsTheMenu();
     void minimisedRibbonShowsGroupsAsPopupUntilACommandRuns();
+    void groupsStepDownFromTheRightUntilTheyFit();
+    void iconOnlyButtonsNameTheirCommandInTheTooltip();
+    void collapsedGroupListsItsCommands();
+    void ribbonAsksForLittleWidth();
 };
 
 void TestRibbon::clickingATabSwitchesGroupsAndSignalsOnce() {
@@ -227,6 +275,141 @@ void TestRibbon::minimisedRibbonShowsGroupsAsPopupUntilACommandRuns() {
     QTest::mouseClick(f.ribbon.tabBar(), Qt::LeftButton, {}, f.tabCentre(2));
     QTest::qWait(20);
     QVERIFY(!f.ribbon.isGroupsPopupVisible());
+}
+
+void TestRibbon::groupsStepDownFromTheRightUntilTheyFit() {
+    TCrowdedRibbon f;
+    const int full = f.tab()->fullWidth();
+    f.showAt(full + 20);
+    QCOMPARE(f.levels(), QList<int>(5, TRibbonGroup::Large));
+
+    // A little short of room: only the last group gives way, one level.
+    const int lastMedium = full - f.groups[4]->widthAt(TRibbonGroup::Large) +
+                           f.groups[4]->widthAt(TRibbonGroup::Medium);
+    QVERIFY(lastMedium < full);
+    f.ribbon.resize(lastMedium + 2, f.ribbon.height());
+    QCoreApplication::processEvents();
+    QCOMPARE(f.levels().first(), int(TRibbonGroup::Large));
+    QVERIFY(f.groups[4]->level() != TRibbonGroup::Large);
+    QVERIFY(f.groups[4]->level() != TRibbonGroup::Collapsed);
+
+    // Narrower and narrower: the strip always fits without a scroll bar, the
+    // groups on the right no larger than those on the left.
+    auto* bar = f.tab()->findChild<QScrollArea*>()->horizontalScrollBar();
+    for (int width = lastMedium; width >= 300; width -= 30) {
+        f.ribbon.resize(width, f.ribbon.height());
+        QCoreApplication::processEvents();
+        const QList<int> now = f.levels();
+        const QString at = QString("width %1").arg(width);
+        QVERIFY2(now.first() <= now.last(), qPrintable(at));
+        QVERIFY2(f.stripWidth() < width, qPrintable(at));
+        QVERIFY2(!bar->isVisible(), qPrintable(at));
+    }
+    QCOMPARE(f.levels().last(), int(TRibbonGroup::Collapsed));
+
+    const int height = f.tab()->height();
+
+    // Narrower than even the drop-downs: the strip scrolls.
+    f.ribbon.resize(120, f.ribbon.height());
+    QCoreApplication::processEvents();
+    QVERIFY(bar->isVisible());
+
+    // Room again: back to full size, and to the same height.
+    f.ribbon.resize(full + 20, f.ribbon.height());
+    QCoreApplication::processEvents();
+    QCOMPARE(f.levels(), QList<int>(5, TRibbonGroup::Large));
+    QCOMPARE(f.tab()->height(), height);
+
+    // A group of a higher shrink rank gives way before the ones on its right.
+    f.groups[1]->setShrinkRank(1);
+    f.ribbon.resize(lastMedium + 2, f.ribbon.height());
+    QCoreApplication::processEvents();
+    QVERIFY(f.groups[1]->level() != TRibbonGroup::Large);
+    QCOMPARE(f.groups[4]->level(), TRibbonGroup::Large);
+}
+
+void TestRibbon::iconOnlyButtonsNameTheirCommandInTheTooltip() {
+    TCrowdedRibbon f;
+    f.showAt(800);
+    TRibbonGroup* group = f.groups[0];
+    group->setLevel(TRibbonGroup::Small);
+    const QList<QToolButton*> shown = [&] {
+        QList<QToolButton*> list;
+        for (QToolButton* button : group->findChildren<QToolButton*>())
+            if (button->isVisible())
+                list << button;
+        return list;
+    }();
+    QCOMPARE(shown.size(), 7);
+    for (QToolButton* button : shown) {
+        QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QCOMPARE(button->toolTip(), button->defaultAction()->text());
+    }
+    QVERIFY(group->widthAt(TRibbonGroup::Small) < group->widthAt(TRibbonGroup::Medium));
+    QVERIFY(group->widthAt(TRibbonGroup::Medium) < group->widthAt(TRibbonGroup::Large));
+}
+
+void TestRibbon::collapsedGroupListsItsCommands() {
+    TRibbon ribbon;
+    TRibbonGroup* group = ribbon.addTab("我的电影")->addGroup("视图");
+    QAction plain("海报剧照"), menuOnly("观看记录"), split("排序"), hidden("遥控界面(F9)");
+    QMenu watched, sortKeys;
+    watched.addAction("今天观看");
+    QAction* byTitle = sortKeys.addAction("按片名");
+    menuOnly.setMenu(&watched);
+    menuOnly.setProperty("menuOnly", true);
+    split.setMenu(&sortKeys);
+    split.setEnabled(false);
+    hidden.setVisible(false);
+    group->addLargeButton(&plain);
+    group->addSeparator();
+    group->addSmallButton(&menuOnly);
+    group->addSmallButton(&split);
+    group->addSmallButton(&hidden);
+    QCOMPARE(group->commands(), (QList<QAction*>{&plain, &menuOnly, &split, &hidden}));
+    ribbon.show();
+    group->setLevel(TRibbonGroup::Collapsed);
+    QToolButton* dropDown = group->dropDownButton();
+    QVERIFY(dropDown->isVisible());
+    QCOMPARE(dropDown->text(), "视图");
+    QCOMPARE(dropDown->popupMode(), QToolButton::InstantPopup);
+    for (QToolButton* button : group->findChildren<QToolButton*>())
+        QVERIFY(button == dropDown || !button->isVisible());
+
+    QMenu* menu = dropDown->menu();
+    emit menu->aboutToShow();
+    const QList<QAction*> entries = menu->actions();
+    QCOMPARE(entries.size(), 4); // the hidden command is left out
+    QCOMPARE(entries[0], &plain);
+    QVERIFY(entries[1]->isSeparator());
+    QCOMPARE(entries[2], &menuOnly);
+    // A command that is also a menu: a submenu that starts with the command.
+    QMenu* splitMenu = entries[3]->menu();
+    QVERIFY(splitMenu);
+    QCOMPARE(splitMenu->title(), "排序");
+    QVERIFY(!entries[3]->isEnabled());
+    split.setEnabled(true);
+    emit menu->aboutToShow();
+    QVERIFY(menu->actions()[3]->isEnabled());
+    emit splitMenu->aboutToShow();
+    QCOMPARE(splitMenu->actions().size(), 3);
+    QCOMPARE(splitMenu->actions()[2], byTitle);
+    QSignalSpy sorted(&split, &QAction::triggered);
+    splitMenu->actions()[0]->trigger();
+    QCOMPARE(sorted.count(), 1);
+
+    // A command chosen from the drop-down closes a minimised ribbon's popup.
+    QSignalSpy ran(group, &TRibbonGroup::commandTriggered);
+    emit menu->triggered(&plain);
+    QCOMPARE(ran.count(), 1);
+}
+
+void TestRibbon::ribbonAsksForLittleWidth() {
+    TCrowdedRibbon f;
+    f.showAt(1200);
+    QVERIFY(f.tab()->fullWidth() > 1000);
+    QVERIFY2(f.ribbon.minimumSizeHint().width() <= 300,
+             qPrintable(QString::number(f.ribbon.minimumSizeHint().width())));
 }
 
 QTEST_MAIN(TestRibbon)

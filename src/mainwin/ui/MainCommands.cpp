@@ -10,6 +10,52 @@
 #include <QMenu>
 #include <QToolButton>
 
+namespace {
+
+const QString LaterVersion = QStringLiteral("此功能将在以后的版本中提供");
+
+// Commands whose caption is a site's or format's own name say in Chinese what
+// they do; the others' captions say it themselves.
+QString Description(const QString& name) {
+    static const QHash<QString, QString> descriptions{
+        {QStringLiteral("IMDb"), QStringLiteral("在 IMDB 网站打开影片的页面")},
+        {QStringLiteral("IMDbCn"), QStringLiteral("在 IMDB 中文网打开影片的页面")},
+        {QStringLiteral("Douban"), QStringLiteral("在豆瓣打开影片的页面")},
+        {QStringLiteral("BoxOfficeMojo"), QStringLiteral("在 BOX OFFICE MOJO 打开影片的票房页面")},
+        {QStringLiteral("WebSearch"), QStringLiteral("在网站上搜索影片信息或字幕")},
+        {QStringLiteral("ThreeD"), QStringLiteral("设置影片的 2D/3D 类别")},
+        {QStringLiteral("Remote"), QStringLiteral("全屏浏览影片，适合遥控器操作")},
+    };
+    return descriptions.value(name);
+}
+
+// The tooltip of a command: its caption (the only label once the ribbon shows
+// it as an icon), what it does, and whether it is still to come. Empty: the
+// action's own text, which then follows caption changes.
+QString ToolTip(QAction* action, bool available) {
+    const QString description = Description(action->objectName().mid(4));
+    if (available && description.isEmpty())
+        return {};
+    QStringList lines{action->text()};
+    if (!description.isEmpty())
+        lines << description;
+    if (!available)
+        lines << LaterVersion;
+    return lines.join(u'\n');
+}
+
+// The entries of a command's menu that are disabled are the ones still to
+// come: say so as their tooltip, and take it back once they work.
+void MarkLaterEntries(QMenu* menu) {
+    for (QAction* entry : menu->actions()) {
+        if (entry->isSeparator() || entry->menu())
+            continue;
+        entry->setToolTip(entry->isEnabled() ? QString() : entry->text() + u'\n' + LaterVersion);
+    }
+}
+
+} // namespace
+
 TMainCommands::TMainCommands(TRibbon& ribbon, QObject* parent)
     : QObject(parent)
     , m_ribbon(ribbon) {
@@ -30,8 +76,13 @@ QMenu* TMainCommands::menu(const QString& name) const {
 QMenu* TMainCommands::addMenu(const char* name, const QStringList& captions) {
     auto* menu = new QMenu(qobject_cast<QWidget*>(&m_ribbon));
     menu->setObjectName(QStringLiteral("mnu_") + QLatin1String(name));
+    menu->setToolTipsVisible(true);
     for (const QString& caption : captions)
         menu->addAction(caption)->setEnabled(false);
+    // The window fills some menus later, so the entries are looked at as the
+    // menu opens.
+    MarkLaterEntries(menu);
+    connect(menu, &QMenu::aboutToShow, menu, [menu] { MarkLaterEntries(menu); });
     m_menus.insert(QLatin1String(name), menu);
     return menu;
 }
@@ -42,6 +93,7 @@ QAction* TMainCommands::add(TRibbonGroup* group, const char* name, const char* c
     action->setObjectName(QStringLiteral("act_") + QLatin1String(name));
     action->setIcon(GlyphIcon(QString::fromUtf8(glyph), m_colour));
     action->setEnabled(false); // until the command is built
+    action->setToolTip(ToolTip(action, false));
     if (menu) {
         action->setMenu(menu);
         action->setProperty("menuOnly", bool(flags & MenuOnly));
@@ -62,6 +114,7 @@ void TMainCommands::setAvailable(const QString& name) {
     if (QAction* found = action(name)) {
         m_available << found;
         found->setEnabled(true);
+        found->setToolTip(ToolTip(found, true));
     }
 }
 
@@ -130,6 +183,9 @@ void TMainCommands::buildFilmTab() {
 
     m_colour = QColor(0x55, 0x6b, 0x7d);
     TRibbonGroup* storage = tab->addGroup(QStringLiteral("存储管理"));
+    // The folder and file tools and the exports are used least: on a narrow
+    // screen they are the first to show as icons.
+    storage->setShrinkRank(1);
     add(storage, "OpenFolder", "打开影片文件夹", "开", large | PerFilm);
     add(storage, "FileManagement", "文件管理", "文", large | PerFilm | Editing | MenuOnly,
         addMenu("FileManagement", {QStringLiteral("复制到..."), QStringLiteral("移动到..."),
@@ -140,6 +196,7 @@ void TMainCommands::buildFilmTab() {
 
     m_colour = QColor(0x8a, 0x6d, 0x1f);
     TRibbonGroup* tools = tab->addGroup(QStringLiteral("工具"));
+    tools->setShrinkRank(1);
     add(tools, "Export", "导出", "导", large | PerFilm | Editing | MenuOnly,
         addMenu("Export",
                 {QStringLiteral("Excel"), QStringLiteral("HTML"), QStringLiteral("文本")}));
@@ -150,6 +207,7 @@ void TMainCommands::buildFilmTab() {
 
     m_colour = QColor(0xb0, 0x3a, 0x48);
     TRibbonGroup* internet = tab->addGroup(QStringLiteral("Internet"));
+    internet->dropDownButton()->setToolTip(QStringLiteral("Internet\n在网站上查看和搜索影片"));
     add(internet, "IMDb", "IMDB", "I", large | PerFilm);
     add(internet, "IMDbCn", "IMDB中文网", "中", PerFilm);
     add(internet, "Douban", "豆瓣", "豆", PerFilm);
@@ -173,6 +231,7 @@ void TMainCommands::buildAwardsTab() {
     tab->setObjectName(QStringLiteral("tab_Awards"));
     m_colour = QColor(0xc2, 0x5b, 0x1a);
     TRibbonGroup* awards = tab->addGroup(QStringLiteral("Internet"));
+    awards->dropDownButton()->setToolTip(QStringLiteral("Internet\n从网上更新获奖资料"));
     add(awards, "AwardsUpdate", "更新获奖资料", "奖", Large | Editing);
 }
 
