@@ -137,22 +137,16 @@ QString CjkFamily() {
     return {};
 }
 
+// The same words the cover cards show for a film without a picture.
 void DrawCaption(QPainter& painter, const QString& family) {
     QFont font(family);
-    font.setPixelSize(15);
+    font.setPixelSize(18);
     font.setBold(true);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     painter.setFont(font);
     painter.setPen(QColor(0xE2, 0xE5, 0xE9));
-    painter.drawText(QRectF(0, 128, kCoverSize.width(), 22), Qt::AlignCenter,
-                     QString::fromUtf8("暂无封面"));
-
-    QFont small(family);
-    small.setPixelSize(8);
-    small.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
-    painter.setFont(small);
-    painter.setPen(QColor(0x8E, 0x95, 0x9F));
-    painter.drawText(QRectF(0, 152, kCoverSize.width(), 12), Qt::AlignCenter,
-                     QStringLiteral("NO COVER"));
+    painter.drawText(QRectF(0, 134, kCoverSize.width(), 28), Qt::AlignCenter,
+                     QString::fromUtf8("无封面"));
 }
 
 QImage DefaultCover(const QString& captionFamily) {

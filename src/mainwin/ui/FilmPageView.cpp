@@ -5,7 +5,11 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 
+#include <functional>
+
 namespace {
+
+using TOpenExternally = std::function<void(const QUrl&)>;
 
 bool IsWebAddress(const QUrl& url) {
     return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
@@ -15,22 +19,29 @@ bool IsWebAddress(const QUrl& url) {
 // to the user's browser and the page goes away.
 class TExternalLinkPage : public QWebEnginePage {
 public:
-    using QWebEnginePage::QWebEnginePage;
+    TExternalLinkPage(TOpenExternally open, QObject* parent)
+        : QWebEnginePage(parent)
+        , m_open(std::move(open)) {}
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
         if (IsWebAddress(url))
-            OpenUrl(url.toString());
+            m_open(url);
         deleteLater();
         return false;
     }
+
+private:
+    TOpenExternally m_open;
 };
 
 // Keeps the page on local files: a clicked web address goes to the user's
 // browser.
 class TLocalPage : public QWebEnginePage {
 public:
-    using QWebEnginePage::QWebEnginePage;
+    TLocalPage(TOpenExternally open, QObject* parent)
+        : QWebEnginePage(parent)
+        , m_open(std::move(open)) {}
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool) override {
@@ -38,11 +49,16 @@ protected:
             url.scheme() == QLatin1String("data"))
             return true;
         if (type == NavigationTypeLinkClicked && IsWebAddress(url))
-            OpenUrl(url.toString());
+            m_open(url);
         return false;
     }
 
-    QWebEnginePage* createWindow(WebWindowType) override { return new TExternalLinkPage(this); }
+    QWebEnginePage* createWindow(WebWindowType) override {
+        return new TExternalLinkPage(m_open, this);
+    }
+
+private:
+    TOpenExternally m_open;
 };
 
 } // namespace
@@ -50,7 +66,7 @@ protected:
 TFilmPageView::TFilmPageView(QWidget* parent)
     : QWebEngineView(parent) {
     setObjectName(QStringLiteral("web_Page"));
-    setPage(new TLocalPage(this));
+    setPage(new TLocalPage([this](const QUrl& url) { openExternally(url); }, this));
     setContextMenuPolicy(Qt::NoContextMenu);
     connect(this, &QWebEngineView::loadFinished, this, &TFilmPageView::pageLoaded);
 }
@@ -61,4 +77,11 @@ void TFilmPageView::showPageFile(const QString& path) {
 
 void TFilmPageView::clearPage() {
     setHtml(QString());
+}
+
+// A link that silently does nothing looks broken: say why it did not open.
+void TFilmPageView::openExternally(const QUrl& url) {
+    const QString address = url.toString();
+    if (!OpenUrl(address))
+        emit browserFailed(QStringLiteral("无法打开网页浏览器：") + address);
 }
