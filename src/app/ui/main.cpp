@@ -7,6 +7,7 @@
 #include "app/ui/FlashFrm.h"
 #include "app/ui/GuardedApplication.h"
 #include "app/ui/MessageBoxPrompt.h"
+#include "app/ui/QtTranslations.h"
 #include "app/ui/Skin.h"
 #include "app/ui/StartSequence.h"
 #include "db/DataFrm.h"
@@ -123,10 +124,13 @@ int RunProgram(TTerminationSignals& termination, TUserPrompt& prompt) {
         termination.install();
     }
     TDataFrm data(QApplication::applicationDirPath(), prompt);
-    if (!data.connected())
-        return 1;
+    // A request that came while the engine loaded may have reached its
+    // handlers too (they pass it on to ours) and shut it down: ending is what
+    // was asked for, not a failure.
     if (termination.pending())
         return 0;
+    if (!data.connected())
+        return 1;
 
     if (!PassLogin(data.IBDB(), prompt, splash.get()) || termination.pending())
         return 0;
@@ -160,6 +164,7 @@ int main(int argc, char* argv[]) {
     UseUtf8FileNames();
     PrepareEmbeddedBrowser();
     TGuardedApplication app(argc, argv);
+    LoadQtChineseTranslations(app);
     // The program's title is its windows' own captions ("影匣", "影匣 - 登录"): a
     // display name would be appended to each of them by the window system.
     TTerminationSignals termination;

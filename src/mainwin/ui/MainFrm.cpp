@@ -32,12 +32,15 @@
 #include "mainwin/WindowStateStore.h"
 #include "mainwin/ui/AwardsClassPanel.h"
 #include "mainwin/ui/ClassTree.h"
+#include "mainwin/ui/ClassificationPanel.h"
 #include "mainwin/ui/CoverCardDelegate.h"
 #include "mainwin/ui/CoverCardView.h"
 #include "mainwin/ui/FileChooser.h"
 #include "mainwin/ui/FilmDetailsPanel.h"
+#include "mainwin/ui/FilmListStrip.h"
 #include "mainwin/ui/FilmListView.h"
 #include "mainwin/ui/FilmPageView.h"
+#include "mainwin/ui/FilmViews.h"
 #include "mainwin/ui/MainCommands.h"
 #include "mainwin/ui/MultiSortFrm.h"
 #include "mainwin/ui/PosterStrip.h"
@@ -86,10 +89,6 @@
 
 namespace {
 
-QString ProgramFile(const char* name) {
-    return AppPath() + QLatin1String(name);
-}
-
 // Keeps the wait cursor for the lifetime of the object.
 class TWaitCursor {
 public:
@@ -98,13 +97,6 @@ public:
     TWaitCursor(const TWaitCursor&) = delete;
     TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
-
-QStringList ColumnNames(const TFilmListModel& model) {
-    QStringList names;
-    for (const TFilmListColumn& column : model.columns())
-        names << column.name;
-    return names;
-}
 
 } // namespace
 
@@ -207,8 +199,7 @@ void TmainFrm::createWindow() {
     ClearFilmDetails();
     ApplySkin(m_options.skinID);
     ApplyUserFont(this);
-    // All three classification tabs in sight, in the font they are shown in.
-    m_classPanel->setMinimumWidth(m_classTabs->tabBar()->sizeHint().width() + 8);
+    m_classPanel->fitTabs();
     m_ribbon->setShowTabGroups(m_status.ribbonShowTabGroups != 0);
     m_statusPanels[3]->setText(QStringLiteral("活动任务：无"));
 
@@ -298,17 +289,15 @@ void TmainFrm::buildRibbon() {
 }
 
 QWidget* TmainFrm::buildClassificationPanel() {
-    m_classPanel = new QWidget;
-    m_classPanel->setObjectName(QStringLiteral("pnl_left_film"));
-    auto* layout = new QVBoxLayout(m_classPanel);
-    layout->setContentsMargins(4, 4, 0, 4);
-    m_classTabs = new QTabWidget(m_classPanel);
-    m_classTabs->setObjectName(QStringLiteral("cxPC_Class"));
-    m_standardTree = new QTreeWidget;
-    m_standardTree->setObjectName(QStringLiteral("tv_Standard"));
-    m_customTree = new QTreeWidget;
-    m_customTree->setObjectName(QStringLiteral("tv_Custom"));
-    m_awardsPanel = new TAwardsClassPanel(m_db);
+    auto* panel = new TClassificationPanel(m_db);
+    m_classPanel = panel;
+    m_classTabs = panel->tabs();
+    m_standardTree = panel->standardTree();
+    m_customTree = panel->customTree();
+    m_awardsPanel = panel->awardsPanel();
+    m_storage = panel->storagePanel();
+    m_archiveBox = panel->archiveBox();
+    m_hardDiskBox = panel->hardDiskBox();
     connect(m_awardsPanel, &TAwardsClassPanel::classificationChosen, this,
             [this](const TFilmListSql& sql) {
                 if (m_isFormCreate)
@@ -316,11 +305,6 @@ QWidget* TmainFrm::buildClassificationPanel() {
                 m_browser->query().setClassification(sql);
                 OpenFilmQuery();
             });
-    for (QTreeWidget* tree : {m_standardTree, m_customTree}) {
-        tree->setHeaderHidden(true);
-        auto* root = new QTreeWidgetItem(tree, {QStringLiteral("所有影片")});
-        tree->setCurrentItem(root);
-    }
     connect(m_standardTree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { onStandardNodeChanged(item, false); });
     connect(m_customTree, &QTreeWidget::currentItemChanged, this,
@@ -331,99 +315,31 @@ QWidget* TmainFrm::buildClassificationPanel() {
         else if (tab == 1)
             onCustomNodeChanged(m_customTree->currentItem());
     });
-    m_classTabs->addTab(m_standardTree, QStringLiteral("标准分类"));
-    m_classTabs->addTab(m_customTree, QStringLiteral("我的分类"));
-    m_classTabs->addTab(m_awardsPanel, QStringLiteral("获奖影片"));
-    m_classTabs->setUsesScrollButtons(false);
-    layout->addWidget(m_classTabs, 1);
-    m_storage = new TStoragePanel(m_classPanel);
-    layout->addWidget(m_storage);
-
-    auto* filters = new QWidget(m_classPanel);
-    auto* grid = new QGridLayout(filters);
-    grid->setContentsMargins(0, 0, 0, 0);
-    m_archiveBox = new QComboBox(filters);
-    m_archiveBox->setObjectName(QStringLiteral("cbb_Film_ARCHIVE"));
-    m_hardDiskBox = new QComboBox(filters);
-    m_hardDiskBox->setObjectName(QStringLiteral("cbb_Film_HDList"));
-    grid->addWidget(new QLabel(QStringLiteral("归档："), filters), 0, 0);
-    grid->addWidget(m_archiveBox, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("硬盘："), filters), 1, 0);
-    grid->addWidget(m_hardDiskBox, 1, 1);
-    grid->setColumnStretch(1, 1);
-    layout->addWidget(filters);
     for (QComboBox* box : {m_archiveBox, m_hardDiskBox})
         connect(box, &QComboBox::currentIndexChanged, this, &TmainFrm::onFilterChanged);
     return m_classPanel;
 }
 
 QWidget* TmainFrm::buildTopStrip() {
-    auto* strip = new QWidget;
-    auto* layout = new QHBoxLayout(strip);
-    layout->setContentsMargins(6, 4, 6, 4);
-
-    layout->addWidget(new QLabel(QStringLiteral("快速搜索(F3)："), strip));
-    m_searchBox = new QLineEdit(strip);
-    m_searchBox->setObjectName(QStringLiteral("edt_QuickSearch"));
-    m_searchBox->setPlaceholderText(QStringLiteral("片名、拼音首字母、IMDB编号"));
-    m_searchBox->setMinimumWidth(90);
-    m_searchBox->setMaximumWidth(220);
-    m_searchBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    layout->addWidget(m_searchBox);
-    m_searchMode = new QComboBox(strip);
-    m_searchMode->setObjectName(QStringLiteral("cbb_QuickSearch"));
-    m_searchMode->addItems(
-        {QStringLiteral("片名"), QStringLiteral("导演"), QStringLiteral("演员")});
+    auto* strip = new TFilmListStrip;
+    m_searchBox = strip->searchBox();
+    m_searchMode = strip->searchMode();
+    m_viewButtons = strip->viewButtons();
+    m_cardHeight = strip->cardHeight();
+    m_columnsButton = strip->columnsButton();
+    m_pageStrip = strip->pageStrip();
+    m_firstPage = strip->firstPage();
+    m_previousPage = strip->previousPage();
+    m_nextPage = strip->nextPage();
+    m_lastPage = strip->lastPage();
+    m_pageLabel = strip->pageLabel();
     connect(m_searchBox, &QLineEdit::textChanged, this, &TmainFrm::runQuickSearch);
     // The grid's rows belong to the mode they were found in.
     connect(m_searchMode, &QComboBox::currentIndexChanged, this, [this] { hideSearchResults(); });
     m_searchBox->installEventFilter(this);
-    layout->addWidget(m_searchMode);
-    layout->addSpacing(8);
-
-    m_viewButtons = new QButtonGroup(strip);
-    const char* names[] = {"rb_CoverView", "rb_ListView", "rb_PageView"};
-    const char* captions[] = {"封面视图", "列表视图", "页面视图"};
-    for (int view = 0; view < 3; ++view) {
-        auto* button = new QRadioButton(QString::fromUtf8(captions[view]), strip);
-        button->setObjectName(QLatin1String(names[view]));
-        m_viewButtons->addButton(button, view);
-        layout->addWidget(button);
-    }
     connect(m_viewButtons, &QButtonGroup::idClicked, this,
             [this](int view) { SetDisplayView(view, m_model->isEmpty() ? -1 : currentFilmId()); });
-    m_cardHeight = new QSpinBox(strip);
-    m_cardHeight->setObjectName(QStringLiteral("se_CoverSize"));
-    m_cardHeight->setToolTip(QStringLiteral("调整封面图片显示大小"));
-    m_cardHeight->setRange(1, 40);
-    layout->addWidget(m_cardHeight);
-    m_columnsButton = new QPushButton(QStringLiteral("自定义表头"), strip);
-    m_columnsButton->setObjectName(QStringLiteral("btn_SetColList"));
     connect(m_columnsButton, &QPushButton::clicked, this, &TmainFrm::chooseListColumns);
-    layout->addWidget(m_columnsButton);
-    layout->addStretch(1);
-
-    m_pageStrip = new QWidget(strip);
-    auto* pages = new QHBoxLayout(m_pageStrip);
-    pages->setContentsMargins(0, 0, 0, 0);
-    auto makeButton = [&](const char* name, const char* caption) {
-        auto* button = new QPushButton(QString::fromUtf8(caption), m_pageStrip);
-        button->setObjectName(QLatin1String(name));
-        // Compact: the strip shares its row with the search and the view choice.
-        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 18);
-        button->setMaximumWidth(button->minimumWidth());
-        pages->addWidget(button);
-        return button;
-    };
-    m_firstPage = makeButton("btn_FirstPage", "首页");
-    m_previousPage = makeButton("btn_PriorPage", "上一页");
-    m_nextPage = makeButton("btn_NextPage", "下一页");
-    m_lastPage = makeButton("btn_LastPage", "末页");
-    m_pageLabel = new QLabel(m_pageStrip);
-    m_pageLabel->setObjectName(QStringLiteral("lbl_Page"));
-    m_pageLabel->setMinimumWidth(56);
-    m_pageLabel->setAlignment(Qt::AlignCenter);
-    pages->addWidget(m_pageLabel);
     connect(m_firstPage, &QPushButton::clicked, this, [this] { gotoPage(1); });
     connect(m_previousPage, &QPushButton::clicked, this,
             [this] { gotoPage(m_browser->query().currentPage() - 1); });
@@ -431,24 +347,18 @@ QWidget* TmainFrm::buildTopStrip() {
             [this] { gotoPage(m_browser->query().currentPage() + 1); });
     connect(m_lastPage, &QPushButton::clicked, this,
             [this] { gotoPage(m_browser->query().pageCount()); });
-    layout->addWidget(m_pageStrip);
     return strip;
 }
 
 QWidget* TmainFrm::buildViews() {
-    m_viewSheets = new QStackedWidget;
-
-    // Sheet one: cards or list, with the detail panel below.
-    m_detailSplitter = new QSplitter(Qt::Vertical);
-    m_gridLevels = new QStackedWidget(m_detailSplitter);
-    m_coverView = new TCoverCardView(m_gridLevels);
-    m_coverView->setObjectName(QStringLiteral("cxDBCD_Film_Cover"));
-    m_listView = new TFilmListView(m_gridLevels);
-    m_listView->setObjectName(QStringLiteral("cxDBTB_Film_List"));
-    m_gridLevels->addWidget(m_coverView);
-    m_gridLevels->addWidget(m_listView);
-    m_details = new TFilmDetailsPanel(m_db, m_prompt, *m_chooser, PosterFolder(AppPath()),
-                                      m_detailSplitter);
+    m_views = new TFilmViews(m_db, m_prompt, *m_chooser, *m_model);
+    m_coverView = m_views->coverView();
+    m_listView = m_views->listView();
+    m_pageGrid = m_views->pageGrid();
+    m_details = m_views->details();
+    m_detailSplitter = m_views->detailSplitter();
+    m_pageSplitter = m_views->pageSplitter();
+    m_selection = m_views->selection();
     connect(m_details, &TFilmDetailsPanel::closeRequested, this, &TmainFrm::toggleInfoBar);
     connect(m_details, &TFilmDetailsPanel::coverChanged, this, &TmainFrm::refreshFilm);
     connect(m_details, &TFilmDetailsPanel::posterViewerRequested, this,
@@ -456,36 +366,6 @@ QWidget* TmainFrm::buildViews() {
     connect(m_details, &TFilmDetailsPanel::changeSaveDirRequested, this, &TmainFrm::changeSaveDir);
     connect(m_details->posterStrip(), &TPosterStrip::postersAvailable, this,
             [this](bool any) { m_commands->action(QStringLiteral("Posters"))->setEnabled(any); });
-    m_detailSplitter->addWidget(m_gridLevels);
-    m_detailSplitter->addWidget(m_details);
-    m_detailSplitter->setStretchFactor(0, 1);
-    m_viewSheets->addWidget(m_detailSplitter);
-
-    // Sheet two: the page view's narrow grid beside the film page.
-    m_pageSplitter = new QSplitter(Qt::Horizontal);
-    m_pageGrid = new QTableView(m_pageSplitter);
-    m_pageGrid->setObjectName(QStringLiteral("cxDBTB_Film_Page"));
-    m_pageGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pageGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_pageGrid->verticalHeader()->hide();
-    m_pageGrid->horizontalHeader()->setStretchLastSection(true);
-    // The browser starts its engine when the page view is first shown: a
-    // start in the card or list view does not wait for it.
-    m_pagePlaceholder = new QWidget(m_pageSplitter);
-    m_pageSplitter->addWidget(m_pageGrid);
-    m_pageSplitter->addWidget(m_pagePlaceholder);
-    m_pageSplitter->setStretchFactor(1, 1);
-    m_viewSheets->addWidget(m_pageSplitter);
-
-    // One selection for the three views: the current film is the same in each.
-    m_listView->setModel(m_model);
-    m_selection = m_listView->selectionModel();
-    for (QAbstractItemView* view :
-         std::initializer_list<QAbstractItemView*>{m_coverView, m_pageGrid}) {
-        view->setModel(m_model);
-        view->setSelectionModel(m_selection);
-    }
-    m_coverView->setModelColumn(0);
     connect(m_selection, &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { onCurrentRowChanged(current); });
     connect(m_coverView, &QAbstractItemView::doubleClicked, this,
@@ -501,9 +381,8 @@ QWidget* TmainFrm::buildViews() {
             .WriteInteger(QStringLiteral("Status"), QStringLiteral("CoverViewCardHeight"), lines);
         m_coverView->setCardSize(m_coverView->cardDelegate()->cardWidth(), lines);
     });
-    return m_viewSheets;
+    return m_views;
 }
-
 QWidget* TmainFrm::buildFilmPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("cxTS_film"));
@@ -629,7 +508,12 @@ void TmainFrm::openFilmPage(int page) {
     if (url.isEmpty())
         m_prompt.hint(QStringLiteral("该影片没有打开这个网页所需的编号或链接。"));
     else
-        OpenUrl(url);
+        openInBrowser(url);
+}
+
+void TmainFrm::openInBrowser(const QString& url) {
+    if (!OpenUrl(url))
+        m_prompt.hint(QStringLiteral("无法打开网页浏览器：") + url);
 }
 
 void TmainFrm::openFilmSearch(int search) {
@@ -637,7 +521,7 @@ void TmainFrm::openFilmSearch(int search) {
     const QString url = FilmWebSearchUrl(TFilmWebSearch(search), ReadWebSiteSettings(CfgFilePath()),
                                          m_model->value(row, QStringLiteral("TITLE")).toString());
     if (!url.isEmpty())
-        OpenUrl(url);
+        openInBrowser(url);
 }
 
 // ---- settings -----------------------------------------------------------------
@@ -666,49 +550,14 @@ void TmainFrm::readPageSettings() {
 
 void TmainFrm::InitListView() {
     m_model->setColumns(FilmListColumns(m_db));
-    QHeaderView& header = *m_listView->horizontalHeader();
-    const QList<TFilmListColumn>& columns = m_model->columns();
-    for (int i = 0; i < columns.size(); ++i) {
-        m_listView->setColumnHidden(i, i >= m_model->listColumnCount());
-        m_listView->setInitialColumnWidth(i, columns[i].width);
-    }
-    m_listView->setFrozenBandVisible(false);
-    const QString file = ProgramFile("Gridlist.ini");
-    if (!QFile::exists(file))
-        return;
-    const TGridLayout layout = ReadGridLayout(file);
-    const QStringList names = ColumnNames(*m_model);
-    ApplyHeaderLayout(header, names, layout);
-    QSet<int> frozen;
-    for (const TGridColumnLayout& column : layout.columns)
-        if (column.band == 0 && names.contains(column.name))
-            frozen.insert(int(names.indexOf(column.name)));
-    for (int i = m_model->listColumnCount(); i < columns.size(); ++i)
-        m_listView->setColumnHidden(i, true);
-    if (!frozen.isEmpty()) {
-        m_listView->setFrozenBandVisible(true);
-        m_listView->setFrozenColumns(frozen);
-    }
+    m_views->restoreListLayout();
 }
-
 void TmainFrm::InitCoverView() {
-    m_coverView->cardDelegate()->setRows(CoverCardRows(ReadCoverViewItems(CfgFilePath())));
-    m_coverView->setCardSize(m_status.coverViewCardWidth, m_status.coverViewCardHeight);
+    m_views->restoreCoverLayout(m_status.coverViewCardWidth, m_status.coverViewCardHeight);
 }
-
 void TmainFrm::restorePageGridLayout() {
-    const QStringList names = ColumnNames(*m_model);
-    for (int i = 0; i < m_model->columnCount(); ++i) {
-        const QString field = m_model->columns()[i].field;
-        m_pageGrid->setColumnHidden(i, field != QLatin1String("SORTNO") &&
-                                           field != QLatin1String("TITLE"));
-    }
-    m_pageGrid->setColumnWidth(m_model->columnOfField(QStringLiteral("SORTNO")), 45);
-    const QString file = ProgramFile("GridPage.ini");
-    if (QFile::exists(file))
-        ApplyHeaderLayout(*m_pageGrid->horizontalHeader(), names, ReadGridLayout(file));
+    m_views->restorePageGridLayout();
 }
-
 void TmainFrm::fillFilterDropDowns() {
     m_fillingFilters = true;
     auto fill = [](QComboBox* box, const QStringList& names, int stored) {
@@ -748,20 +597,8 @@ void TmainFrm::applyStatusSettings() {
 }
 
 void TmainFrm::storeGridLayouts() {
-    const QStringList names = ColumnNames(*m_model);
-    TGridLayout list = CaptureHeaderLayout(*m_listView->horizontalHeader(), names);
-    for (TGridColumnLayout& column : list.columns)
-        column.band = m_listView->frozenColumns().contains(int(names.indexOf(column.name))) ? 0 : 1;
-    WriteGridLayout(ProgramFile("Gridlist.ini"), list);
-    WriteGridLayout(ProgramFile("GridPage.ini"),
-                    CaptureHeaderLayout(*m_pageGrid->horizontalHeader(), names));
-    TGridLayout cards;
-    for (const TCoverCardRow& row : m_coverView->cardDelegate()->rows())
-        cards.columns.append(
-            {row.key, row.layer, m_coverView->cardDelegate()->cardWidth(), true, 1});
-    WriteGridLayout(ProgramFile("GridCover.ini"), cards);
+    m_views->storeLayouts();
 }
-
 void TmainFrm::closeEvent(QCloseEvent* event) {
     TStatusSettings state = m_status;
     state.windowState = isMaximized() ? 1 : 0;
@@ -930,15 +767,10 @@ void TmainFrm::enableWebCommands(int row) {
 void TmainFrm::ensurePageView() {
     if (m_pageView)
         return;
-    m_pageView = new TFilmPageView;
-    connect(m_pageView, &TFilmPageView::pageLoaded, this, [this] {
-        if (m_view == PageView)
-            m_pageView->show();
-    });
-    delete m_pageSplitter->replaceWidget(1, m_pageView);
-    m_pagePlaceholder = nullptr;
+    m_pageView = m_views->ensurePageView();
+    connect(m_pageView, &TFilmPageView::browserFailed, this,
+            [this](const QString& message) { m_prompt.hint(message); });
 }
-
 void TmainFrm::showFilmPage(int filmId) {
     ensurePageView();
     const TFilmPageFile page =
@@ -1040,50 +872,25 @@ void TmainFrm::onFilterChanged() {
 // ---- views --------------------------------------------------------------------
 
 QAbstractItemView* TmainFrm::activeView() const {
-    switch (m_view) {
-    case CoverView:
-        return m_coverView;
-    case ListView:
-        return m_listView;
-    default:
-        return m_pageGrid;
-    }
+    return m_views->activeView();
 }
-
 void TmainFrm::SetDisplayView(int view, int filmId) {
     view = qBound(0, view, 2);
     TIniFile(CfgFilePath())
         .WriteInteger(QStringLiteral("Status"), QStringLiteral("DisplayViewID"), view);
     m_scrollFilm = false;
     m_view = view;
-    QAction* infoBar = m_commands->action(QStringLiteral("ToggleInfoBar"));
-    if (view == CoverView || view == ListView) {
-        if (view == ListView) {
-            m_model->setDisplayFormat(QStringLiteral("IMDBRATING"), QStringLiteral("#,##0.0"));
-            m_model->setDisplayFormat(QStringLiteral("CAPACITY"), QStringLiteral("#,##0.00"));
-            m_model->setDisplayFormat(QStringLiteral("BOXOFFICE"), QStringLiteral("#,##0"));
-        }
-        m_viewSheets->setCurrentIndex(0);
-        m_gridLevels->setCurrentIndex(view == CoverView ? 0 : 1);
-        m_cardHeight->setVisible(view == CoverView);
-        m_columnsButton->setVisible(view == ListView);
-        infoBar->setEnabled(true);
-        if (filmId >= 0)
-            ShowFilmDetails(filmId);
-    } else {
-        m_viewSheets->setCurrentIndex(1);
-        m_cardHeight->setVisible(false);
-        m_columnsButton->setVisible(false);
-        infoBar->setEnabled(false);
-        if (filmId >= 0)
-            ShowFilmDetails(filmId);
-    }
+    m_views->showView(view);
+    m_cardHeight->setVisible(view == CoverView);
+    m_columnsButton->setVisible(view == ListView);
+    m_commands->action(QStringLiteral("ToggleInfoBar"))->setEnabled(view != PageView);
+    if (filmId >= 0)
+        ShowFilmDetails(filmId);
     const QModelIndex current = m_selection->currentIndex();
     if (current.isValid())
         activeView()->scrollTo(current);
     m_scrollFilm = true;
 }
-
 void TmainFrm::onFilmDoubleClicked(int view) {
     const int actions[] = {m_options.dbClickCoverView, m_options.dbClickGridView,
                            m_options.dbClickPageView};

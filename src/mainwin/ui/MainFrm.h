@@ -25,12 +25,14 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TQuickSearchGrid;
 class TAwardsClassPanel;
+class TClassificationPanel;
 class TCoverCardView;
 class TDataFrm;
 class TDatabase;
 class TFileChooser;
 class TFilmDetailsPanel;
 class TFilmPageView;
+class TFilmViews;
 class TFilmListModel;
 class TFilmListView;
 class TMainCommands;
@@ -117,6 +119,7 @@ private:
     void toggleSortDirection();
     void openFilmPage(int page);
     void openFilmSearch(int search);
+    void openInBrowser(const QString& url);
 
     void restoreWindowPlacement();
     void readPageSettings();
@@ -168,7 +171,7 @@ private:
     TMainCommands* m_commands = nullptr;
     QStackedWidget* m_pages = nullptr;
     QSplitter* m_filmSplitter = nullptr; // classification panel | views
-    QWidget* m_classPanel = nullptr;
+    TClassificationPanel* m_classPanel = nullptr;
     QTabWidget* m_classTabs = nullptr;
     QTreeWidget* m_standardTree = nullptr;
     QTreeWidget* m_customTree = nullptr;
@@ -185,14 +188,12 @@ private:
     QPushButton* m_nextPage = nullptr;
     QPushButton* m_lastPage = nullptr;
     QLabel* m_pageLabel = nullptr;
-    QStackedWidget* m_viewSheets = nullptr; // sheet one (cards/list) and sheet two (page)
-    QStackedWidget* m_gridLevels = nullptr; // card level and list level of sheet one
     QSplitter* m_detailSplitter = nullptr;
+    TFilmViews* m_views = nullptr;
     TCoverCardView* m_coverView = nullptr;
     TFilmListView* m_listView = nullptr;
     QSplitter* m_pageSplitter = nullptr;
     QTableView* m_pageGrid = nullptr;
-    QWidget* m_pagePlaceholder = nullptr; // until the browser is first needed
     TFilmPageView* m_pageView = nullptr;
     QString m_pageFile;
     std::unique_ptr<TFileChooser> m_chooser;
