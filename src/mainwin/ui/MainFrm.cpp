@@ -45,7 +45,7 @@
 #include "mainwin/ui/MultiSortFrm.h"
 #include "mainwin/ui/PosterStrip.h"
 #include "mainwin/ui/PosterViewFrm.h"
-#include "mainwin/ui/QuickSearchGrid.h"
+#include "mainwin/ui/QuickSearchPopup.h"
 #include "mainwin/ui/ScanPosterFrm.h"
 #include "mainwin/ui/SetColListFrm.h"
 #include "mainwin/ui/StoragePanel.h"
@@ -333,10 +333,6 @@ QWidget* TmainFrm::buildTopStrip() {
     m_nextPage = strip->nextPage();
     m_lastPage = strip->lastPage();
     m_pageLabel = strip->pageLabel();
-    connect(m_searchBox, &QLineEdit::textChanged, this, &TmainFrm::runQuickSearch);
-    // The grid's rows belong to the mode they were found in.
-    connect(m_searchMode, &QComboBox::currentIndexChanged, this, [this] { hideSearchResults(); });
-    m_searchBox->installEventFilter(this);
     connect(m_viewButtons, &QButtonGroup::idClicked, this,
             [this](int view) { SetDisplayView(view, m_model->isEmpty() ? -1 : currentFilmId()); });
     connect(m_columnsButton, &QPushButton::clicked, this, &TmainFrm::chooseListColumns);
@@ -403,18 +399,12 @@ QWidget* TmainFrm::buildFilmPage() {
 }
 
 void TmainFrm::buildSearchGrid() {
-    // Floats over the views, under the search box.
-    m_searchGrid = new TQuickSearchGrid(this);
-    connect(m_searchGrid, &TQuickSearchGrid::activated, this, &TmainFrm::actOnSearchResult);
-    connect(m_searchGrid, &TQuickSearchGrid::escapePressed, this, [this] {
-        hideSearchResults(true);
-        m_searchBox->setFocus();
-    });
-    connect(m_searchGrid, &TQuickSearchGrid::backspacePressed, this, [this] {
-        // Back to the box with the cursor after the text (Right, then Delete
-        // at the end: nothing is removed), ready for more typing.
-        m_searchBox->setFocus();
-        m_searchBox->end(false);
+    m_search = new TQuickSearchPopup(m_db, m_prompt, *m_searchBox, *m_searchMode, *this);
+    connect(m_search, &TQuickSearchPopup::filmChosen, this, &TmainFrm::ShowAllAndLocateFilm);
+    connect(m_search, &TQuickSearchPopup::personChosen, this, [this](int mode, int personId) {
+        m_browser->query().setClassification(mode == 1 ? DirectorFilter(m_db, personId)
+                                                       : ActorFilter(m_db, personId));
+        OpenFilmQuery();
     });
 }
 
@@ -694,7 +684,7 @@ void TmainFrm::gotoPage(int page) {
 
 void TmainFrm::ShowAllAndLocateFilm(int filmId) {
     RunCommand(m_prompt, QStringLiteral("无法读取影片列表。"), [&] {
-        hideSearchResults(true);
+        m_search->hideResults(true);
         m_buildingTrees = true;
         m_classTabs->setCurrentIndex(0);
         m_standardTree->setCurrentItem(m_standardTree->topLevelItem(0));
@@ -1004,81 +994,6 @@ void TmainFrm::showAllFromRoots() {
     m_hardDiskBox->setCurrentIndex(0);
     m_fillingFilters = false;
     ShowAllFilms();
-}
-
-void TmainFrm::runQuickSearch(const QString& text) {
-    RunCommand(m_prompt, QStringLiteral("无法搜索影片库。"), [&] {
-        if (text.trimmed().isEmpty()) {
-            m_searchGrid->hide();
-            return;
-        }
-        if (m_searchMode->currentIndex() == 0)
-            m_searchGrid->showFilms(SearchFilms(m_db, text));
-        else
-            m_searchGrid->showPeople(SearchPeople(m_db, text));
-        placeSearchGrid();
-        m_searchGrid->setVisible(m_searchGrid->rowCount() > 0);
-        if (m_searchGrid->isVisible())
-            m_searchGrid->raise();
-    });
-}
-
-void TmainFrm::placeSearchGrid() {
-    const QPoint below = m_searchBox->mapTo(this, QPoint(0, m_searchBox->height() + 2));
-    const int width =
-        qMin(this->width() - below.x() - 8, m_searchMode->currentIndex() == 0 ? 720 : 360);
-    m_searchGrid->setGeometry(below.x(), below.y(), qMax(200, width), 240);
-}
-
-void TmainFrm::hideSearchResults(bool clearText) {
-    m_searchGrid->hide();
-    m_searchGrid->setRowCount(0);
-    if (clearText) {
-        const QSignalBlocker quiet(m_searchBox);
-        m_searchBox->clear();
-    }
-}
-
-void TmainFrm::actOnSearchResult(int id) {
-    if (id < 0)
-        return;
-    const int mode = m_searchMode->currentIndex();
-    hideSearchResults(true);
-    if (mode == 0) {
-        ShowAllAndLocateFilm(id);
-        return;
-    }
-    m_browser->query().setClassification(mode == 1 ? DirectorFilter(m_db, id)
-                                                   : ActorFilter(m_db, id));
-    OpenFilmQuery();
-}
-
-bool TmainFrm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_searchBox && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Down && m_searchGrid->isVisible()) {
-            const int next = qMin(m_searchGrid->currentRow() + 1, m_searchGrid->rowCount() - 1);
-            m_searchGrid->setCurrentCell(next, 0);
-            m_searchGrid->setFocus();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            hideSearchResults(true);
-            return true;
-        }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (m_searchGrid->isVisible())
-                actOnSearchResult(m_searchGrid->currentId());
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void TmainFrm::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    if (m_searchGrid && m_searchGrid->isVisible())
-        placeSearchGrid();
 }
 
 void TmainFrm::buildSortMenu() {

@@ -23,7 +23,7 @@ class QTableView;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TQuickSearchGrid;
+class TQuickSearchPopup;
 class TAwardsClassPanel;
 class TClassificationPanel;
 class TCoverCardView;
@@ -91,8 +91,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createWindow();
@@ -109,10 +107,6 @@ private:
     void onStandardNodeChanged(QTreeWidgetItem* item, bool creating);
     void onCustomNodeChanged(QTreeWidgetItem* item);
     void showAllFromRoots();
-    void runQuickSearch(const QString& text);
-    void placeSearchGrid();
-    void hideSearchResults(bool clearText = false);
-    void actOnSearchResult(int id);
     void buildSortMenu();
     void chooseSort(int id);
     void rebuildSortMenuLater();
@@ -208,7 +202,7 @@ private:
     bool m_wasShown = false;
     bool m_buildingTrees = false;
     bool m_isFormCreate = true; // until the first classification has been opened
-    TQuickSearchGrid* m_searchGrid = nullptr;
+    TQuickSearchPopup* m_search = nullptr;
     TAwardsClassPanel* m_awardsPanel = nullptr;
     QObject* m_sortGroup = nullptr;
 };
