@@ -1,5 +1,7 @@
 #include "mainwin/ui/MainCommands.h"
 
+#include "db/Lookups.h"
+
 #include "widgets/GlyphIcon.h"
 #include "widgets/Ribbon.h"
 #include "widgets/RibbonGroup.h"
@@ -261,4 +263,28 @@ void TMainCommands::buildSettingsTab() {
     add(help, "About", "关于", "关", Large);
     add(help, "Help", "影匣 帮助", "帮", 0);
     add(help, "CheckUpdate", "检查更新", "更", 0);
+}
+
+void TMainCommands::fillAssignmentMenus(TDatabase& database) {
+    const std::pair<const char*, const char*> menus[] = {{"MediaType", "DICT_MEDIA"},
+                                                         {"FilmVersion", "DICT_FILMVERSION"},
+                                                         {"ThreeD", "DICT_3D"},
+                                                         {"Group", "DICT_GROUP"},
+                                                         {"Archive", "DICT_ARCHIVE"}};
+    const auto fill = [this](const char* menuName, const QStringList& names) {
+        QMenu* choices = menu(QLatin1String(menuName));
+        choices->clear();
+        for (const QString& name : names)
+            choices->addAction(name)->setEnabled(false);
+    };
+    for (const auto& [menuName, table] : menus) {
+        QStringList ids;
+        QStringList names;
+        LoadIdNameLists(database, QLatin1String(table), ids, names, false);
+        fill(menuName, names);
+    }
+    QStringList ids;
+    QStringList names;
+    LoadHardDiskLists(database, ids, names);
+    fill("HardDisk", names);
 }

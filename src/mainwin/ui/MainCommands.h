@@ -7,6 +7,7 @@
 
 class QAction;
 class QMenu;
+class TDatabase;
 class TRibbon;
 class TRibbonGroup;
 
@@ -38,6 +39,10 @@ public:
     void setFilmCommandsEnabled(bool hasFilms);
     // Hides every editing command, their groups and the settings tab.
     void applyBrowseOnlyMode();
+
+    // The choices of the assignment menus (media, version, 3D, group, archive,
+    // hard disk) as the catalogue lists them; assigning them is a later command.
+    void fillAssignmentMenus(TDatabase& database);
 
     enum Flag { PerFilm = 1, Editing = 2, Large = 4, MenuOnly = 8 };
 

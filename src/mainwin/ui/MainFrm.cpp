@@ -42,12 +42,12 @@
 #include "mainwin/ui/FilmPageView.h"
 #include "mainwin/ui/FilmViews.h"
 #include "mainwin/ui/MainCommands.h"
-#include "mainwin/ui/MultiSortFrm.h"
 #include "mainwin/ui/PosterStrip.h"
 #include "mainwin/ui/PosterViewFrm.h"
 #include "mainwin/ui/QuickSearchPopup.h"
 #include "mainwin/ui/ScanPosterFrm.h"
 #include "mainwin/ui/SetColListFrm.h"
+#include "mainwin/ui/SortMenu.h"
 #include "mainwin/ui/StoragePanel.h"
 #include "model/PosterStore.h"
 #include "platform/IniFile.h"
@@ -57,7 +57,6 @@
 #include "widgets/Ribbon.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -427,10 +426,13 @@ void TmainFrm::connectCommands() {
                 [this, slot] { RunCommand(m_prompt, QString(), slot); });
     };
     on("ShowAllFilms", [this] { showAllFromRoots(); });
-    buildSortMenu();
+    m_sortMenu =
+        new TSortMenu(*m_commands->menu(QStringLiteral("Sort")), *m_browser, m_db, m_prompt, *this);
+    connect(m_sortMenu, &TSortMenu::sorted, this, [this] { showOpenedList(); });
+    m_sortMenu->rebuild();
     m_commands->setAvailable(QStringLiteral("Sort"));
-    connect(m_commands->action(QStringLiteral("Sort")), &QAction::triggered, this,
-            &TmainFrm::toggleSortDirection);
+    connect(m_commands->action(QStringLiteral("Sort")), &QAction::triggered, m_sortMenu,
+            &TSortMenu::toggleDirection);
     on("ToggleInfoBar", [this] { toggleInfoBar(); });
     on("ToggleClassBar", [this] { toggleClassBar(); });
     on("LoginPassword", [this] { changeLoginPassword(); });
@@ -460,32 +462,7 @@ void TmainFrm::connectCommands() {
         search->addAction(QString::fromUtf8(caption), this,
                           [this, kind = kind] { openFilmSearch(int(kind)); });
     m_commands->setAvailable(QStringLiteral("WebSearch"));
-    fillAssignmentMenus();
-}
-
-void TmainFrm::fillAssignmentMenus() {
-    // The choices are shown now; assigning them to films is a later command.
-    const std::pair<const char*, const char*> menus[] = {{"MediaType", "DICT_MEDIA"},
-                                                         {"FilmVersion", "DICT_FILMVERSION"},
-                                                         {"ThreeD", "DICT_3D"},
-                                                         {"Group", "DICT_GROUP"},
-                                                         {"Archive", "DICT_ARCHIVE"}};
-    for (const auto& [menuName, table] : menus) {
-        QStringList ids;
-        QStringList names;
-        LoadIdNameLists(m_db, QLatin1String(table), ids, names, false);
-        QMenu* menu = m_commands->menu(QLatin1String(menuName));
-        menu->clear();
-        for (const QString& name : names)
-            menu->addAction(name)->setEnabled(false);
-    }
-    QStringList ids;
-    QStringList names;
-    LoadHardDiskLists(m_db, ids, names);
-    QMenu* disks = m_commands->menu(QStringLiteral("HardDisk"));
-    disks->clear();
-    for (const QString& name : names)
-        disks->addAction(name)->setEnabled(false);
+    m_commands->fillAssignmentMenus(m_db);
 }
 
 void TmainFrm::openFilmPage(int page) {
@@ -994,61 +971,4 @@ void TmainFrm::showAllFromRoots() {
     m_hardDiskBox->setCurrentIndex(0);
     m_fillingFilters = false;
     ShowAllFilms();
-}
-
-void TmainFrm::buildSortMenu() {
-    QMenu* menu = m_commands->menu(QStringLiteral("Sort"));
-    if (m_sortGroup)
-        m_sortGroup->deleteLater();
-    menu->clear();
-    auto* group = new QActionGroup(menu);
-    m_sortGroup = group;
-    QAction* multi = menu->addAction(QStringLiteral("多条件组合排序..."));
-    multi->setCheckable(true);
-    multi->setData(-1);
-    group->addAction(multi);
-    menu->addSeparator();
-    const TFilmSort& sort = m_browser->query().sort();
-    multi->setChecked(sort.multi);
-    for (const TSortMenuEntry& entry : SortMenuEntries(m_db)) {
-        QAction* item = menu->addAction(entry.caption);
-        item->setCheckable(true);
-        item->setData(entry.id);
-        item->setChecked(!sort.multi && sort.sortById == QString::number(entry.id));
-        group->addAction(item);
-    }
-    connect(group, &QActionGroup::triggered, this,
-            [this](QAction* item) { chooseSort(item->data().toInt()); });
-}
-
-void TmainFrm::chooseSort(int id) {
-    RunCommand(m_prompt, QStringLiteral("无法改变排序。"), [&] {
-        if (id < 0) {
-            TMultiSortFrm dialog(m_db, m_prompt, this);
-            ApplyUserFont(&dialog);
-            if (dialog.exec() != QDialog::Accepted) {
-                rebuildSortMenuLater();
-                return;
-            }
-            rebuildSortMenuLater();
-            m_browser->sortByKeys(dialog.choice());
-        } else {
-            rebuildSortMenuLater();
-            m_browser->sortByKey(id);
-        }
-        showOpenedList();
-    });
-}
-
-void TmainFrm::rebuildSortMenuLater() {
-    // The chosen item is still delivering its signal: the menu it belongs to
-    // is rebuilt once that is over.
-    QMetaObject::invokeMethod(this, &TmainFrm::buildSortMenu, Qt::QueuedConnection);
-}
-
-void TmainFrm::toggleSortDirection() {
-    RunCommand(m_prompt, QStringLiteral("无法改变排序。"), [&] {
-        m_browser->toggleDirection();
-        showOpenedList();
-    });
 }

@@ -24,6 +24,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TQuickSearchPopup;
+class TSortMenu;
 class TAwardsClassPanel;
 class TClassificationPanel;
 class TCoverCardView;
@@ -102,15 +103,10 @@ private:
     void buildStatusBar();
     void buildSearchGrid();
     void connectCommands();
-    void fillAssignmentMenus();
     void restoreTreeNodes();
     void onStandardNodeChanged(QTreeWidgetItem* item, bool creating);
     void onCustomNodeChanged(QTreeWidgetItem* item);
     void showAllFromRoots();
-    void buildSortMenu();
-    void chooseSort(int id);
-    void rebuildSortMenuLater();
-    void toggleSortDirection();
     void openFilmPage(int page);
     void openFilmSearch(int search);
     void openInBrowser(const QString& url);
@@ -204,5 +200,5 @@ private:
     bool m_isFormCreate = true; // until the first classification has been opened
     TQuickSearchPopup* m_search = nullptr;
     TAwardsClassPanel* m_awardsPanel = nullptr;
-    QObject* m_sortGroup = nullptr;
+    TSortMenu* m_sortMenu = nullptr;
 };
