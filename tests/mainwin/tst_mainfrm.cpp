@@ -304,6 +304,9 @@ private slots:
         QVERIFY(film->isVisible());
         auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("cxPC_Class"));
         QVERIFY(tabs->width() >= tabs->tabBar()->sizeHint().width());
+        // Room for the frame on a 1024-pixel screen.
+        QVERIFY2(window.minimumSizeHint().width() <= 1010,
+                 qPrintable(QString::number(window.minimumSizeHint().width())));
     }
 
     // A stored place that the screen cannot show is brought back onto it.

@@ -52,5 +52,5 @@ TClassificationPanel::TClassificationPanel(TDatabase& database, QWidget* parent)
 }
 
 void TClassificationPanel::fitTabs() {
-    setMinimumWidth(m_tabs->tabBar()->sizeHint().width() + 8);
+    setMinimumWidth(m_tabs->tabBar()->sizeHint().width() + 4);
 }

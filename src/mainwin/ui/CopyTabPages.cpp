@@ -33,6 +33,7 @@ QLabel* MakeValue(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setMinimumWidth(1); // a long file name is cut, the window keeps its width
     return label;
 }
 } // namespace

@@ -35,6 +35,9 @@ QLabel* MakeLabel(const QString& name, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
+    // A long title or subtitle list is cut at the panel's edge instead of
+    // widening the whole window past the screen.
+    label->setMinimumWidth(1);
     return label;
 }
 

@@ -17,13 +17,16 @@ TFilmListStrip::TFilmListStrip(QWidget* parent)
     , m_cardHeight(new QSpinBox(this))
     , m_columnsButton(new QPushButton(QStringLiteral("自定义表头"), this))
     , m_pageStrip(new QWidget(this)) {
+    // Tight spacing: the strip, beside the classification panel, must leave the
+    // window narrower than a 1024-pixel screen.
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(3);
 
     layout->addWidget(new QLabel(QStringLiteral("快速搜索(F3)："), this));
     m_searchBox->setObjectName(QStringLiteral("edt_QuickSearch"));
     m_searchBox->setPlaceholderText(QStringLiteral("片名、拼音首字母、IMDB编号"));
-    m_searchBox->setMinimumWidth(90);
+    m_searchBox->setMinimumWidth(60);
     m_searchBox->setMaximumWidth(220);
     m_searchBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(m_searchBox);
@@ -31,7 +34,7 @@ TFilmListStrip::TFilmListStrip(QWidget* parent)
     m_searchMode->addItems(
         {QStringLiteral("片名"), QStringLiteral("导演"), QStringLiteral("演员")});
     layout->addWidget(m_searchMode);
-    layout->addSpacing(8);
+    layout->addSpacing(4);
 
     const char* names[] = {"rb_CoverView", "rb_ListView", "rb_PageView"};
     const char* captions[] = {"封面视图", "列表视图", "页面视图"};
@@ -51,6 +54,7 @@ TFilmListStrip::TFilmListStrip(QWidget* parent)
 
     auto* pages = new QHBoxLayout(m_pageStrip);
     pages->setContentsMargins(0, 0, 0, 0);
+    pages->setSpacing(2);
     m_firstPage = addPageButton("btn_FirstPage", "首页");
     m_previousPage = addPageButton("btn_PriorPage", "上一页");
     m_nextPage = addPageButton("btn_NextPage", "下一页");

@@ -81,6 +81,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -125,8 +126,12 @@ TmainFrm::~TmainFrm() {
 }
 
 void TmainFrm::showEvent(QShowEvent* event) {
-    m_wasShown = true;
     QMainWindow::showEvent(event);
+    // Until the window is on screen the ribbon has not stepped its groups down
+    // and asks for its full width; the window grown to that is placed again.
+    if (!m_wasShown)
+        QTimer::singleShot(0, this, &TmainFrm::restoreWindowPlacement);
+    m_wasShown = true;
 }
 
 // ---- creation ---------------------------------------------------------------
@@ -169,7 +174,6 @@ void TmainFrm::createWindow() {
     setCentralWidget(central);
     buildSearchGrid();
     buildStatusBar();
-    restoreWindowPlacement();
 
     ShowSplashStatus(QStringLiteral("创建临时文件夹..."));
     PrepareProgramFolders(AppPath());
@@ -214,6 +218,9 @@ void TmainFrm::createWindow() {
         onCustomNodeChanged(m_customTree->currentItem());
     else
         onStandardNodeChanged(m_standardTree->currentItem(), true);
+    // Placed once complete: while it is being built its parts ask for more room
+    // than they will need, and a window grown to that would stay too wide.
+    restoreWindowPlacement();
 }
 
 void TmainFrm::restoreTreeNodes() {

@@ -31,6 +31,8 @@ TStoragePanel::TStoragePanel(QWidget* parent)
         m_values[field] = new QLabel(this);
         m_values[field]->setTextFormat(Qt::PlainText);
         m_values[field]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // A long folder is cut at the panel's edge instead of widening it.
+        m_values[field]->setMinimumWidth(1);
         m_form->addRow(QString::fromUtf8(FieldCaptions[field]), m_values[field]);
     }
     m_burns = new QTreeWidget(this);
