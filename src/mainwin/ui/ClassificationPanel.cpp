@@ -1,11 +1,15 @@
 #include "mainwin/ui/ClassificationPanel.h"
 
+#include "app/Settings.h"
+#include "mainwin/FilterChoices.h"
 #include "mainwin/ui/AwardsClassPanel.h"
+#include "mainwin/ui/ClassTree.h"
 #include "mainwin/ui/StoragePanel.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -53,4 +57,36 @@ TClassificationPanel::TClassificationPanel(TDatabase& database, QWidget* parent)
 
 void TClassificationPanel::fitTabs() {
     setMinimumWidth(m_tabs->tabBar()->sizeHint().width() + 4);
+}
+
+void TClassificationPanel::restoreState(const TStatusSettings& state, TDatabase& database) {
+    m_tabs->setCurrentIndex(qBound(0, state.classFilm, m_tabs->count() - 1));
+    const auto restoreNode = [](QTreeWidget* tree, int index) {
+        const QSignalBlocker quiet(tree);
+        QTreeWidgetItem* item = NodeAtAbsoluteIndex(*tree, qMax(0, index));
+        if (!item)
+            item = tree->topLevelItem(0);
+        tree->setCurrentItem(item);
+        if (item)
+            tree->scrollToItem(item);
+    };
+    restoreNode(m_standardTree, state.classFilmStandard);
+    restoreNode(m_customTree, state.classFilmCustom);
+    const auto fill = [](QComboBox* box, const QStringList& names, int stored) {
+        const QSignalBlocker quiet(box);
+        box->clear();
+        box->addItem(QStringLiteral("所有"));
+        box->addItems(names);
+        box->setCurrentIndex(stored >= 0 && stored < box->count() ? stored : 0);
+    };
+    fill(m_archiveBox, ArchiveChoices(database), state.filmArchive);
+    fill(m_hardDiskBox, HardDiskChoices(database), state.filmHDList);
+}
+
+void TClassificationPanel::captureState(TStatusSettings& state) const {
+    state.classFilm = m_tabs->currentIndex();
+    state.filmHDList = m_hardDiskBox->currentIndex();
+    state.filmArchive = m_archiveBox->currentIndex();
+    state.classFilmStandard = AbsoluteNodeIndex(*m_standardTree, m_standardTree->currentItem());
+    state.classFilmCustom = AbsoluteNodeIndex(*m_customTree, m_customTree->currentItem());
 }

@@ -8,6 +8,7 @@ class QTreeWidget;
 class TAwardsClassPanel;
 class TDatabase;
 class TStoragePanel;
+struct TStatusSettings;
 
 // The main window's left panel: the three classification tabs (standard
 // tree, my categories, awards), the storage panel of the current film, and the
@@ -29,6 +30,12 @@ public:
 
     // Keeps all three tabs in sight in the font they are shown in.
     void fitTabs();
+
+    // The tab, the tree nodes and the filter choices of the last run (the
+    // filters list the catalogue's archives and the disks holding copies).
+    // The widgets' change signals are held back meanwhile.
+    void restoreState(const TStatusSettings& state, TDatabase& database);
+    void captureState(TStatusSettings& state) const;
 
 private:
     QTabWidget* m_tabs;

@@ -41,6 +41,7 @@
 #include "mainwin/ui/FilmListView.h"
 #include "mainwin/ui/FilmPageView.h"
 #include "mainwin/ui/FilmViews.h"
+#include "mainwin/ui/FilmWebCommands.h"
 #include "mainwin/ui/MainCommands.h"
 #include "mainwin/ui/PosterStrip.h"
 #include "mainwin/ui/PosterViewFrm.h"
@@ -211,7 +212,7 @@ void TmainFrm::createWindow() {
     m_pages->setCurrentIndex(0);
     if (BrowseOnlyMode())
         m_commands->applyBrowseOnlyMode();
-    restoreTreeNodes();
+    m_classPanel->restoreState(m_status, m_db);
     m_details->showFirstTabs();
     m_isFormCreate = false;
     if (m_classTabs->currentIndex() == 1)
@@ -221,21 +222,6 @@ void TmainFrm::createWindow() {
     // Placed once complete: while it is being built its parts ask for more room
     // than they will need, and a window grown to that would stay too wide.
     restoreWindowPlacement();
-}
-
-void TmainFrm::restoreTreeNodes() {
-    m_buildingTrees = true;
-    auto restore = [](QTreeWidget* tree, int index) {
-        QTreeWidgetItem* item = NodeAtAbsoluteIndex(*tree, qMax(0, index));
-        if (!item)
-            item = tree->topLevelItem(0);
-        tree->setCurrentItem(item);
-        if (item)
-            tree->scrollToItem(item);
-    };
-    restore(m_standardTree, m_status.classFilmStandard);
-    restore(m_customTree, m_status.classFilmCustom);
-    m_buildingTrees = false;
 }
 
 void TmainFrm::onStandardNodeChanged(QTreeWidgetItem* item, bool creating) {
@@ -453,49 +439,12 @@ void TmainFrm::connectCommands() {
     });
     on("ImportPosters", [this] { importFolderPosters(); });
 
-    on("IMDb", [this] { openFilmPage(int(TFilmWebPage::IMDb)); });
-    on("IMDbCn", [this] { openFilmPage(int(TFilmWebPage::IMDbCn)); });
-    on("Douban", [this] { openFilmPage(int(TFilmWebPage::Douban)); });
-    on("BoxOfficeMojo", [this] { openFilmPage(int(TFilmWebPage::BoxOfficeMojo)); });
-    QMenu* search = m_commands->menu(QStringLiteral("WebSearch"));
-    search->clear();
-    const std::pair<const char*, TFilmWebSearch> searches[] = {
-        {"时光网 搜索影片信息", TFilmWebSearch::Mtime},
-        {"豆瓣 搜索影片信息", TFilmWebSearch::Douban},
-        {"Google 搜索影片信息", TFilmWebSearch::Google},
-        {"百度 搜索影片信息", TFilmWebSearch::Baidu},
-        {"射手网 搜索影片字幕", TFilmWebSearch::Subtitles}};
-    for (const auto& [caption, kind] : searches)
-        search->addAction(QString::fromUtf8(caption), this,
-                          [this, kind = kind] { openFilmSearch(int(kind)); });
-    m_commands->setAvailable(QStringLiteral("WebSearch"));
+    m_web = new TFilmWebCommands(
+        *m_commands, m_prompt,
+        [this](const QString& field) { return m_model->value(m_shownRow, field).toString(); },
+        this);
+    m_web->connectCommands();
     m_commands->fillAssignmentMenus(m_db);
-}
-
-void TmainFrm::openFilmPage(int page) {
-    const int row = m_selection->currentIndex().row();
-    const QString url =
-        FilmWebPageUrl(TFilmWebPage(page), ReadWebSiteSettings(CfgFilePath()),
-                       m_model->value(row, QStringLiteral("IMDBID")).toString(),
-                       m_model->value(row, QStringLiteral("DOUBANID")).toString(),
-                       m_model->value(row, QStringLiteral("BOXOFFICEURL")).toString());
-    if (url.isEmpty())
-        m_prompt.hint(QStringLiteral("该影片没有打开这个网页所需的编号或链接。"));
-    else
-        openInBrowser(url);
-}
-
-void TmainFrm::openInBrowser(const QString& url) {
-    if (!OpenUrl(url))
-        m_prompt.hint(QStringLiteral("无法打开网页浏览器：") + url);
-}
-
-void TmainFrm::openFilmSearch(int search) {
-    const int row = m_selection->currentIndex().row();
-    const QString url = FilmWebSearchUrl(TFilmWebSearch(search), ReadWebSiteSettings(CfgFilePath()),
-                                         m_model->value(row, QStringLiteral("TITLE")).toString());
-    if (!url.isEmpty())
-        openInBrowser(url);
 }
 
 // ---- settings -----------------------------------------------------------------
@@ -532,21 +481,7 @@ void TmainFrm::InitCoverView() {
 void TmainFrm::restorePageGridLayout() {
     m_views->restorePageGridLayout();
 }
-void TmainFrm::fillFilterDropDowns() {
-    m_fillingFilters = true;
-    auto fill = [](QComboBox* box, const QStringList& names, int stored) {
-        box->clear();
-        box->addItem(QStringLiteral("所有"));
-        box->addItems(names);
-        box->setCurrentIndex(stored >= 0 && stored < box->count() ? stored : 0);
-    };
-    fill(m_archiveBox, ArchiveChoices(m_db), m_status.filmArchive);
-    fill(m_hardDiskBox, HardDiskChoices(m_db), m_status.filmHDList);
-    m_fillingFilters = false;
-}
-
 void TmainFrm::applyStatusSettings() {
-    m_classTabs->setCurrentIndex(qBound(0, m_status.classFilm, m_classTabs->count() - 1));
     m_cardHeight->blockSignals(true);
     m_cardHeight->setValue(m_status.coverViewCardHeight);
     m_cardHeight->blockSignals(false);
@@ -556,7 +491,6 @@ void TmainFrm::applyStatusSettings() {
     m_commands->action(QStringLiteral("ToggleClassBar"))
         ->setText(!m_classPanel->isHidden() ? QStringLiteral("关闭影片分类栏")
                                             : QStringLiteral("显示影片分类栏"));
-    fillFilterDropDowns();
     m_detailSplitter->setSizes(
         {qMax(200, height() - m_status.movieInfoBar), m_status.movieInfoBar});
     m_details->setVisible(m_status.displayFilmInfoBar != 0);
@@ -589,12 +523,8 @@ void TmainFrm::closeEvent(QCloseEvent* event) {
     if (!m_classPanel->isHidden())
         state.navBarLeft = m_filmSplitter->sizes().value(0, m_status.navBarLeft);
     state.navBarLeft2 = m_pageSplitter->sizes().value(0, m_status.navBarLeft2);
-    state.classFilm = m_classTabs->currentIndex();
-    state.filmHDList = m_hardDiskBox->currentIndex();
-    state.filmArchive = m_archiveBox->currentIndex();
+    m_classPanel->captureState(state);
     state.ribbonShowTabGroups = m_ribbon->showTabGroups() ? 1 : 0;
-    state.classFilmStandard = AbsoluteNodeIndex(*m_standardTree, m_standardTree->currentItem());
-    state.classFilmCustom = AbsoluteNodeIndex(*m_customTree, m_customTree->currentItem());
     const TFilmSort& sort = m_browser->query().sort();
     state.sortByASC = sort.ascending ? 1 : 0;
     state.sortByMulti = sort.multi ? 1 : 0;
@@ -712,7 +642,8 @@ void TmainFrm::showDetailsOfRow(int row) {
             return;
         }
         const int filmId = m_model->filmId(row);
-        enableWebCommands(row);
+        m_shownRow = row;
+        m_web->enableForFilm();
         // The storage panel's query runs first: the detail header's title uses the
         // copy's version and number. A film without a copy leaves the panel as it was.
         const std::optional<TCopyStorage> copy = LoadCopyStorage(m_db, filmId);
@@ -723,19 +654,6 @@ void TmainFrm::showDetailsOfRow(int row) {
         else if (!m_details->isHidden())
             m_details->loadFilm(filmId, copy);
     });
-}
-
-void TmainFrm::enableWebCommands(int row) {
-    auto has = [&](const char* field) {
-        return !m_model->value(row, QLatin1String(field)).toString().trimmed().isEmpty();
-    };
-    const bool imdb = has("IMDBID");
-    const std::pair<const char*, bool> commands[] = {{"IMDb", imdb},
-                                                     {"IMDbCn", imdb},
-                                                     {"Douban", has("DOUBANID")},
-                                                     {"BoxOfficeMojo", has("BOXOFFICEURL")}};
-    for (const auto& [name, enabled] : commands)
-        m_commands->action(QLatin1String(name))->setEnabled(enabled);
 }
 
 void TmainFrm::ensurePageView() {

@@ -25,6 +25,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TQuickSearchPopup;
 class TSortMenu;
+class TFilmWebCommands;
 class TAwardsClassPanel;
 class TClassificationPanel;
 class TCoverCardView;
@@ -103,20 +104,15 @@ private:
     void buildStatusBar();
     void buildSearchGrid();
     void connectCommands();
-    void restoreTreeNodes();
     void onStandardNodeChanged(QTreeWidgetItem* item, bool creating);
     void onCustomNodeChanged(QTreeWidgetItem* item);
     void showAllFromRoots();
-    void openFilmPage(int page);
-    void openFilmSearch(int search);
-    void openInBrowser(const QString& url);
 
     void restoreWindowPlacement();
     void readPageSettings();
     void InitListView();
     void InitCoverView();
     void restorePageGridLayout();
-    void fillFilterDropDowns();
     void applyStatusSettings();
     void storeGridLayouts();
 
@@ -138,7 +134,6 @@ private:
     void showOpenedList(int focusFilmId = -1);
     void focusAfterPageRead(int focusFilmId);
     void showDetailsOfRow(int row);
-    void enableWebCommands(int row);
     void showFilmPage(int filmId);
     void ensurePageView();
     void importFolderPosters();
@@ -201,4 +196,6 @@ private:
     TQuickSearchPopup* m_search = nullptr;
     TAwardsClassPanel* m_awardsPanel = nullptr;
     TSortMenu* m_sortMenu = nullptr;
+    TFilmWebCommands* m_web = nullptr;
+    int m_shownRow = -1; // the row whose film the details show
 };
