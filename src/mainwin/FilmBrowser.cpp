@@ -26,6 +26,14 @@ void TFilmBrowser::restoreSort(const TStatusSettings& settings) {
     m_query.setSort(sort);
 }
 
+void TFilmBrowser::captureSort(TStatusSettings& settings) const {
+    const TFilmSort& sort = m_query.sort();
+    settings.sortByASC = sort.ascending ? 1 : 0;
+    settings.sortByMulti = sort.multi ? 1 : 0;
+    settings.sortByID = sort.sortById;
+    settings.sortBy = sort.orderBy;
+}
+
 void TFilmBrowser::setFilters(const QString& archiveName, const QString& hardDiskName) {
     auto filter = [this](const QString& name, const char* table) {
         if (name.isEmpty())

@@ -28,6 +28,7 @@ public:
     // The sort stored in the settings (a sort the film list does not have
     // falls back to its own order).
     void restoreSort(const TStatusSettings& settings);
+    void captureSort(TStatusSettings& settings) const;
 
     // The filters by the names the drop-downs show; an empty name is "所有".
     void setFilters(const QString& archiveName, const QString& hardDiskName);

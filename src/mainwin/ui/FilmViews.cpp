@@ -2,6 +2,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
+#include "app/ui/UserFont.h"
 #include "mainwin/CoverCardLayout.h"
 #include "mainwin/FilmListColumns.h"
 #include "mainwin/FilmListModel.h"
@@ -11,6 +12,7 @@
 #include "mainwin/ui/FilmDetailsPanel.h"
 #include "mainwin/ui/FilmListView.h"
 #include "mainwin/ui/FilmPageView.h"
+#include "mainwin/ui/SetColListFrm.h"
 #include "model/PosterStore.h"
 #include "widgets/HeaderLayout.h"
 
@@ -173,4 +175,36 @@ TFilmPageView* TFilmViews::ensurePageView() {
     });
     delete m_pageSplitter->replaceWidget(1, m_pageView);
     return m_pageView;
+}
+
+void TFilmViews::chooseListColumns(TUserPrompt& prompt) {
+    QStringList captions;
+    QStringList visible;
+    for (int i = 0; i < m_model.listColumnCount(); ++i) {
+        captions << m_model.columns()[i].caption;
+        if (!m_listView->isColumnHidden(i))
+            visible << m_model.columns()[i].caption;
+    }
+    TSetColListFrm dialog(captions, visible, m_listView->frozenBandVisible(), prompt, this);
+    ApplyUserFont(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_listView->setFrozenBandVisible(dialog.freezeOn());
+    const QStringList chosen = dialog.checkedCaptions();
+    for (int i = 0; i < m_model.listColumnCount(); ++i)
+        m_listView->setColumnHidden(i, !chosen.contains(m_model.columns()[i].caption));
+}
+
+void TFilmViews::restoreState(const TStatusSettings& state, const QSize& window) {
+    m_pageSplitter->setSizes({state.navBarLeft2, qMax(400, window.width() - state.navBarLeft2)});
+    m_detailSplitter->setSizes(
+        {qMax(200, window.height() - state.movieInfoBar), state.movieInfoBar});
+    m_details->setVisible(state.displayFilmInfoBar != 0);
+}
+
+void TFilmViews::captureState(TStatusSettings& state) const {
+    if (!m_details->isHidden())
+        state.movieInfoBar = m_detailSplitter->sizes().value(1, state.movieInfoBar);
+    state.coverViewCardWidth = m_coverView->cardDelegate()->cardWidth();
+    state.navBarLeft2 = m_pageSplitter->sizes().value(0, state.navBarLeft2);
 }

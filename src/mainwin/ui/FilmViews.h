@@ -14,6 +14,7 @@ class TFilmListModel;
 class TFilmListView;
 class TFilmPageView;
 class TUserPrompt;
+struct TStatusSettings;
 
 // The three views of the film list over one model and one selection: cover
 // cards and list (sheet one, with the detail panel below) and the page view
@@ -45,10 +46,18 @@ public:
     void restorePageGridLayout();
     void storeLayouts() const;
 
+    // The sizes of the detail panel and the page view's grid, the detail
+    // panel shown or hidden, the card width, as the settings keep them.
+    void restoreState(const TStatusSettings& state, const QSize& window);
+    void captureState(TStatusSettings& state) const;
+
     // Shows one of the three views; the list view gets its number formats.
     void showView(int view);
     int view() const { return m_view; }
     QAbstractItemView* activeView() const;
+
+    // The column chooser over the list view's columns and frozen band.
+    void chooseListColumns(TUserPrompt& prompt);
 
     // The browser of the page view, made the first time it is needed: a start
     // in the card or list view does not wait for its engine.

@@ -8,25 +8,15 @@
 #include "app/ui/Skin.h"
 #include "app/ui/UserFont.h"
 #include "db/DataFrm.h"
-#include "db/Lookups.h"
-#include "db/RowMaintenance.h"
 #include "mainwin/CatalogueUpkeep.h"
 #include "mainwin/ClassificationSql.h"
-#include "mainwin/ColumnChoice.h"
-#include "mainwin/CoverCardLayout.h"
 #include "mainwin/CustomTree.h"
 #include "mainwin/FilmBrowser.h"
 #include "mainwin/FilmDetails.h"
-#include "mainwin/FilmListColumns.h"
 #include "mainwin/FilmListModel.h"
 #include "mainwin/FilmPage.h"
 #include "mainwin/FilmPictures.h"
-#include "mainwin/FilmWebLinks.h"
-#include "mainwin/FilterChoices.h"
-#include "mainwin/GridLayout.h"
 #include "mainwin/ProgramFolders.h"
-#include "mainwin/QuickSearch.h"
-#include "mainwin/SortKeys.h"
 #include "mainwin/StandardTree.h"
 #include "mainwin/WindowPlacement.h"
 #include "mainwin/WindowStateStore.h"
@@ -43,18 +33,13 @@
 #include "mainwin/ui/FilmViews.h"
 #include "mainwin/ui/FilmWebCommands.h"
 #include "mainwin/ui/MainCommands.h"
+#include "mainwin/ui/PictureCommands.h"
 #include "mainwin/ui/PosterStrip.h"
-#include "mainwin/ui/PosterViewFrm.h"
 #include "mainwin/ui/QuickSearchPopup.h"
-#include "mainwin/ui/ScanPosterFrm.h"
-#include "mainwin/ui/SetColListFrm.h"
 #include "mainwin/ui/SortMenu.h"
 #include "mainwin/ui/StoragePanel.h"
 #include "model/PosterStore.h"
 #include "platform/IniFile.h"
-#include "platform/Shell.h"
-#include "platform/Volumes.h"
-#include "widgets/HeaderLayout.h"
 #include "widgets/Ribbon.h"
 
 #include <QAction>
@@ -62,31 +47,21 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDebug>
 #include <QDir>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QTabBar>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include <optional>
 
 namespace {
 
@@ -351,7 +326,10 @@ QWidget* TmainFrm::buildViews() {
     connect(m_details, &TFilmDetailsPanel::coverChanged, this, &TmainFrm::refreshFilm);
     connect(m_details, &TFilmDetailsPanel::posterViewerRequested, this,
             &TmainFrm::ShowPosterViewer);
-    connect(m_details, &TFilmDetailsPanel::changeSaveDirRequested, this, &TmainFrm::changeSaveDir);
+    m_pictures = new TPictureCommands(m_db, m_prompt, *m_chooser, *m_details, *this);
+    connect(m_pictures, &TPictureCommands::filmChanged, this, &TmainFrm::refreshFilm);
+    connect(m_details, &TFilmDetailsPanel::changeSaveDirRequested, m_pictures,
+            &TPictureCommands::changeSaveDir);
     connect(m_details->posterStrip(), &TPosterStrip::postersAvailable, this,
             [this](bool any) { m_commands->action(QStringLiteral("Posters"))->setEnabled(any); });
     connect(m_selection, &QItemSelectionModel::currentRowChanged, this,
@@ -437,7 +415,7 @@ void TmainFrm::connectCommands() {
                                         : QList<int>();
         ShowPosterViewer(currentFilmId(), selected.isEmpty() ? 0 : selected.first());
     });
-    on("ImportPosters", [this] { importFolderPosters(); });
+    on("ImportPosters", [this] { m_pictures->importFolderPosters(currentFilmId()); });
 
     m_web = new TFilmWebCommands(
         *m_commands, m_prompt,
@@ -486,14 +464,11 @@ void TmainFrm::applyStatusSettings() {
     m_cardHeight->setValue(m_status.coverViewCardHeight);
     m_cardHeight->blockSignals(false);
     m_filmSplitter->setSizes({m_status.navBarLeft, qMax(400, width() - m_status.navBarLeft)});
-    m_pageSplitter->setSizes({m_status.navBarLeft2, qMax(400, width() - m_status.navBarLeft2)});
+    m_views->restoreState(m_status, size());
     m_classPanel->setVisible(m_status.displayFilmClassBar != 0);
     m_commands->action(QStringLiteral("ToggleClassBar"))
         ->setText(!m_classPanel->isHidden() ? QStringLiteral("关闭影片分类栏")
                                             : QStringLiteral("显示影片分类栏"));
-    m_detailSplitter->setSizes(
-        {qMax(200, height() - m_status.movieInfoBar), m_status.movieInfoBar});
-    m_details->setVisible(m_status.displayFilmInfoBar != 0);
     m_commands->action(QStringLiteral("ToggleInfoBar"))
         ->setText(!m_details->isHidden() ? QStringLiteral("关闭影片信息栏")
                                          : QStringLiteral("显示影片信息栏"));
@@ -517,19 +492,12 @@ void TmainFrm::closeEvent(QCloseEvent* event) {
     state.windowLeft = normal.left();
     state.windowWidth = normal.width();
     state.windowHeight = normal.height();
-    if (!m_details->isHidden())
-        state.movieInfoBar = m_detailSplitter->sizes().value(1, m_status.movieInfoBar);
-    state.coverViewCardWidth = m_coverView->cardDelegate()->cardWidth();
+    m_views->captureState(state);
     if (!m_classPanel->isHidden())
         state.navBarLeft = m_filmSplitter->sizes().value(0, m_status.navBarLeft);
-    state.navBarLeft2 = m_pageSplitter->sizes().value(0, m_status.navBarLeft2);
     m_classPanel->captureState(state);
     state.ribbonShowTabGroups = m_ribbon->showTabGroups() ? 1 : 0;
-    const TFilmSort& sort = m_browser->query().sort();
-    state.sortByASC = sort.ascending ? 1 : 0;
-    state.sortByMulti = sort.multi ? 1 : 0;
-    state.sortByID = sort.sortById;
-    state.sortBy = sort.orderBy;
+    m_browser->captureSort(state);
     WriteMainWindowState(CfgFilePath(), state);
     m_details->storeColumnWidths(CfgFilePath());
     m_status = state;
@@ -680,35 +648,7 @@ void TmainFrm::ClearFilmDetails() {
 }
 
 void TmainFrm::ShowPosterViewer(int filmId, int index) {
-    if (filmId < 0)
-        return;
-    const QList<TPosterPicture> pictures = ListFilmPosters(m_db, filmId, PosterFolder(AppPath()));
-    if (pictures.isEmpty()) {
-        m_prompt.hint(QStringLiteral("影片未添加海报！"));
-        return;
-    }
-    TPosterViewFrm viewer(pictures, qBound(0, index, int(pictures.size()) - 1), this);
-    viewer.exec();
-}
-
-void TmainFrm::importFolderPosters() {
-    TScanPosterFrm scan(m_db, PosterFolder(AppPath()), m_prompt, this);
-    scan.exec();
-    const int filmId = currentFilmId();
-    if (scan.addedCount() > 0 && filmId >= 0 &&
-        m_details->filmTabs()->currentIndex() == TFilmDetailsPanel::PostersTab)
-        m_details->posterStrip()->load(filmId);
-}
-
-void TmainFrm::changeSaveDir(int filmId) {
-    const std::optional<TMediaFiles> files = LoadMediaFiles(m_db, filmId);
-    if (!files)
-        return;
-    const QString folder = m_chooser->chooseFolder(this, files->saveDir);
-    if (folder.isEmpty())
-        return;
-    if (ChangeCopySaveDir(m_db, files->collectionId, folder, TSystemVolumeTable()))
-        refreshFilm(filmId);
+    m_pictures->showPosters(filmId, index);
 }
 
 // Re-reads the open page of the list (the film's row changed) and focuses the
@@ -833,21 +773,7 @@ void TmainFrm::onRibbonTabChanged(int index) {
 }
 
 void TmainFrm::chooseListColumns() {
-    QStringList captions;
-    QStringList visible;
-    for (int i = 0; i < m_model->listColumnCount(); ++i) {
-        captions << m_model->columns()[i].caption;
-        if (!m_listView->isColumnHidden(i))
-            visible << m_model->columns()[i].caption;
-    }
-    TSetColListFrm dialog(captions, visible, m_listView->frozenBandVisible(), m_prompt, this);
-    ApplyUserFont(&dialog);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    m_listView->setFrozenBandVisible(dialog.freezeOn());
-    const QStringList chosen = dialog.checkedCaptions();
-    for (int i = 0; i < m_model->listColumnCount(); ++i)
-        m_listView->setColumnHidden(i, !chosen.contains(m_model->columns()[i].caption));
+    m_views->chooseListColumns(m_prompt);
 }
 
 void TmainFrm::toggleInfoBar() {

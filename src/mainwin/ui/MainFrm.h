@@ -26,6 +26,7 @@ class QTreeWidgetItem;
 class TQuickSearchPopup;
 class TSortMenu;
 class TFilmWebCommands;
+class TPictureCommands;
 class TAwardsClassPanel;
 class TClassificationPanel;
 class TCoverCardView;
@@ -136,8 +137,6 @@ private:
     void showDetailsOfRow(int row);
     void showFilmPage(int filmId);
     void ensurePageView();
-    void importFolderPosters();
-    void changeSaveDir(int filmId);
     void refreshFilm(int filmId);
     void showFilmStatus(const TFilmListStatus& status);
     QAbstractItemView* activeView() const;
@@ -197,5 +196,6 @@ private:
     TAwardsClassPanel* m_awardsPanel = nullptr;
     TSortMenu* m_sortMenu = nullptr;
     TFilmWebCommands* m_web = nullptr;
+    TPictureCommands* m_pictures = nullptr;
     int m_shownRow = -1; // the row whose film the details show
 };
