@@ -288,3 +288,9 @@ void TMainCommands::fillAssignmentMenus(TDatabase& database) {
     LoadHardDiskLists(database, ids, names);
     fill("HardDisk", names);
 }
+
+void TMainCommands::triggerIfOffered(const QString& name) const {
+    QAction* command = action(name);
+    if (command && command->isEnabled() && command->isVisible())
+        command->trigger();
+}

@@ -31,6 +31,10 @@ public:
     // Groups hidden in browse-only mode.
     const QList<TRibbonGroup*>& editingGroups() const { return m_editingGroups; }
 
+    // Runs the command when it is there, enabled and shown (keys and
+    // double-clicks ask for commands that may not be offered).
+    void triggerIfOffered(const QString& name) const;
+
     // Marks a command as built (enabled unless the film list says otherwise).
     void setAvailable(const QString& name);
     bool isAvailable(QAction* action) const { return m_available.contains(action); }

@@ -728,41 +728,23 @@ void TmainFrm::onFilmDoubleClicked(int view) {
                            m_options.dbClickPageView};
     const char* commands[] = {"Play", "EditFilm", "Posters", "Posters"};
     const int choice = actions[view];
-    if (choice < 0 || choice > 3 || m_model->isEmpty())
-        return;
-    if (choice == 1 && BrowseOnlyMode())
-        return;
-    QAction* command = m_commands->action(QLatin1String(commands[choice]));
-    if (command && command->isEnabled() && command->isVisible())
-        command->trigger();
+    if (choice >= 0 && choice <= 3 && !m_model->isEmpty() && !(choice == 1 && BrowseOnlyMode()))
+        m_commands->triggerIfOffered(QLatin1String(commands[choice]));
 }
 
 void TmainFrm::onDeleteKey() {
-    QAction* command = m_commands->action(QStringLiteral("DeleteFilm"));
-    if (command && command->isEnabled() && command->isVisible())
-        command->trigger();
+    m_commands->triggerIfOffered(QStringLiteral("DeleteFilm"));
 }
 
 void TmainFrm::keyPressEvent(QKeyEvent* event) {
-    auto trigger = [this](const char* name) {
-        QAction* command = m_commands->action(QLatin1String(name));
-        if (command && command->isEnabled() && command->isVisible())
-            command->trigger();
-    };
-    switch (event->key()) {
-    case Qt::Key_F3:
-        if (m_pages->currentIndex() == 0)
-            m_searchBox->setFocus();
-        return;
-    case Qt::Key_F5:
-        trigger("Play");
-        return;
-    case Qt::Key_F9:
-        trigger("Remote");
-        return;
-    default:
+    if (event->key() == Qt::Key_F3 && m_pages->currentIndex() == 0)
+        m_searchBox->setFocus();
+    else if (event->key() == Qt::Key_F5)
+        m_commands->triggerIfOffered(QStringLiteral("Play"));
+    else if (event->key() == Qt::Key_F9)
+        m_commands->triggerIfOffered(QStringLiteral("Remote"));
+    else if (event->key() != Qt::Key_F3)
         QMainWindow::keyPressEvent(event);
-    }
 }
 
 void TmainFrm::onRibbonTabChanged(int index) {
