@@ -294,3 +294,12 @@ void TMainCommands::triggerIfOffered(const QString& name) const {
     if (command && command->isEnabled() && command->isVisible())
         command->trigger();
 }
+
+void TMainCommands::showBarToggles(bool infoBarShown, bool classBarShown) {
+    action(QStringLiteral("ToggleInfoBar"))
+        ->setText(infoBarShown ? QStringLiteral("关闭影片信息栏")
+                               : QStringLiteral("显示影片信息栏"));
+    action(QStringLiteral("ToggleClassBar"))
+        ->setText(classBarShown ? QStringLiteral("关闭影片分类栏")
+                                : QStringLiteral("显示影片分类栏"));
+}

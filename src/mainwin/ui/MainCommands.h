@@ -31,6 +31,9 @@ public:
     // Groups hidden in browse-only mode.
     const QList<TRibbonGroup*>& editingGroups() const { return m_editingGroups; }
 
+    // The two bar toggles offer to close a bar that is shown, to show one hidden.
+    void showBarToggles(bool infoBarShown, bool classBarShown);
+
     // Runs the command when it is there, enabled and shown (keys and
     // double-clicks ask for commands that may not be offered).
     void triggerIfOffered(const QString& name) const;

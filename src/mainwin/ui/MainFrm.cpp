@@ -33,6 +33,7 @@
 #include "mainwin/ui/FilmViews.h"
 #include "mainwin/ui/FilmWebCommands.h"
 #include "mainwin/ui/MainCommands.h"
+#include "mainwin/ui/MainStatusBar.h"
 #include "mainwin/ui/PictureCommands.h"
 #include "mainwin/ui/PosterStrip.h"
 #include "mainwin/ui/QuickSearchPopup.h"
@@ -180,7 +181,7 @@ void TmainFrm::createWindow() {
     ApplyUserFont(this);
     m_classPanel->fitTabs();
     m_ribbon->setShowTabGroups(m_status.ribbonShowTabGroups != 0);
-    m_statusPanels[3]->setText(QStringLiteral("活动任务：无"));
+    m_statusBar->setTasks(QStringLiteral("活动任务：无"));
 
     applyStatusSettings();
     m_ribbon->setCurrentIndex(0);
@@ -379,14 +380,7 @@ void TmainFrm::buildSearchGrid() {
 }
 
 void TmainFrm::buildStatusBar() {
-    const int widths[] = {300, 160, 160};
-    for (int i = 0; i < 4; ++i) {
-        m_statusPanels[i] = new QLabel(statusBar());
-        m_statusPanels[i]->setObjectName(QStringLiteral("lbl_Status%1").arg(i));
-        if (i < 3)
-            m_statusPanels[i]->setFixedWidth(widths[i]);
-        statusBar()->addWidget(m_statusPanels[i], i == 3 ? 1 : 0);
-    }
+    m_statusBar = std::make_unique<TMainStatusBar>(*statusBar());
 }
 
 void TmainFrm::connectCommands() {
@@ -466,12 +460,7 @@ void TmainFrm::applyStatusSettings() {
     m_filmSplitter->setSizes({m_status.navBarLeft, qMax(400, width() - m_status.navBarLeft)});
     m_views->restoreState(m_status, size());
     m_classPanel->setVisible(m_status.displayFilmClassBar != 0);
-    m_commands->action(QStringLiteral("ToggleClassBar"))
-        ->setText(!m_classPanel->isHidden() ? QStringLiteral("关闭影片分类栏")
-                                            : QStringLiteral("显示影片分类栏"));
-    m_commands->action(QStringLiteral("ToggleInfoBar"))
-        ->setText(!m_details->isHidden() ? QStringLiteral("关闭影片信息栏")
-                                         : QStringLiteral("显示影片信息栏"));
+    m_commands->showBarToggles(!m_details->isHidden(), !m_classPanel->isHidden());
     const int view = qBound(0, m_status.displayViewID, 2);
     m_viewButtons->button(view)->setChecked(true);
     SetDisplayView(view, -1);
@@ -530,10 +519,7 @@ void TmainFrm::showOpenedList(int focusFilmId) {
 }
 
 void TmainFrm::showFilmStatus(const TFilmListStatus& status) {
-    m_filmTriplet[0] = status.countText;
-    m_filmTriplet[1] = status.capacityText;
-    m_filmTriplet[2] = status.sortText;
-    SetStatusPanels(0);
+    m_statusBar->showFilmStatus(status);
 }
 
 void TmainFrm::reopenAtCurrentPage(int focusFilmId) {
@@ -677,16 +663,11 @@ void TmainFrm::UpdatePageLabel() {
 }
 
 void TmainFrm::SetStatusPanels(int kind) {
-    const int filmWidths[] = {300, 160, 160};
-    const int awardsWidths[] = {200, 200, 200};
-    for (int i = 0; i < 3; ++i) {
-        m_statusPanels[i]->setFixedWidth(kind == 2 ? awardsWidths[i] : filmWidths[i]);
-        m_statusPanels[i]->setText(kind == 0 ? m_filmTriplet[i] : QString());
-    }
+    m_statusBar->showPage(kind);
 }
 
 QString TmainFrm::statusText(int panel) const {
-    return panel >= 0 && panel < 4 ? m_statusPanels[panel]->text() : QString();
+    return m_statusBar->text(panel);
 }
 
 void TmainFrm::applyFilmCommandAvailability() {
@@ -764,8 +745,7 @@ void TmainFrm::toggleInfoBar() {
     m_details->setVisible(show);
     TIniFile(CfgFilePath())
         .WriteInteger(QStringLiteral("Status"), QStringLiteral("DisplayFilmInfoBar"), show ? 1 : 0);
-    m_commands->action(QStringLiteral("ToggleInfoBar"))
-        ->setText(show ? QStringLiteral("关闭影片信息栏") : QStringLiteral("显示影片信息栏"));
+    m_commands->showBarToggles(show, !m_classPanel->isHidden());
     if (show && currentFilmId() >= 0)
         ShowFilmDetails(currentFilmId());
 }
@@ -776,8 +756,7 @@ void TmainFrm::toggleClassBar() {
     TIniFile(CfgFilePath())
         .WriteInteger(QStringLiteral("Status"), QStringLiteral("DisplayFilmClassBar"),
                       show ? 1 : 0);
-    m_commands->action(QStringLiteral("ToggleClassBar"))
-        ->setText(show ? QStringLiteral("关闭影片分类栏") : QStringLiteral("显示影片分类栏"));
+    m_commands->showBarToggles(!m_details->isHidden(), show);
 }
 
 void TmainFrm::changeLoginPassword() {

@@ -25,6 +25,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TQuickSearchPopup;
 class TSortMenu;
+class TMainStatusBar;
 class TFilmWebCommands;
 class TPictureCommands;
 class TAwardsClassPanel;
@@ -183,8 +184,7 @@ private:
     std::unique_ptr<TFileChooser> m_chooser;
     TFilmDetailsPanel* m_details = nullptr;
     TStoragePanel* m_storage = nullptr;
-    QLabel* m_statusPanels[4] = {};
-    QString m_filmTriplet[3];
+    std::unique_ptr<TMainStatusBar> m_statusBar;
 
     int m_view = CoverView;
     bool m_scrollFilm = false; // Flag_Scroll_film
