@@ -14,6 +14,41 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+// A program folder of its own: the program, a new catalogue, and a private
+// runtime folder in which the program's single-instance lock appears once it
+// runs its own code.
+struct TProgramFolder {
+    QTemporaryDir dir;
+    QString app = dir.path() + u'/';
+    QString runtime = app + QStringLiteral("runtime");
+
+    bool prepare() {
+        const QString program = app + QStringLiteral("yingxia");
+        if (!QFile::copy(QStringLiteral(YINGXIA_PROGRAM_PATH), program))
+            return false;
+        QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return RunCli({QStringLiteral("--home"), app, QStringLiteral("new"),
+                       app + QStringLiteral("sample.fdb")})
+                   .exitCode == 0;
+    }
+
+    bool start(QProcess& process) const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(app + QStringLiteral("yingxia"), {});
+        return process.waitForStarted();
+    }
+};
+
+} // namespace
+
 class TestProgram : public QObject {
     Q_OBJECT
 
@@ -22,23 +57,11 @@ private slots:
 #ifndef Q_OS_UNIX
         QSKIP("signals are a Unix matter");
 #endif
-        QTemporaryDir dir;
-        const QString app = dir.path() + u'/';
-        const QString program = app + QStringLiteral("yingxia");
-        QVERIFY(QFile::copy(QStringLiteral(YINGXIA_PROGRAM_PATH), program));
-        QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
-        QCOMPARE(RunCli({QStringLiteral("--home"), app, QStringLiteral("new"),
-                         app + QStringLiteral("sample.fdb")})
-                     .exitCode,
-                 0);
-
+        TProgramFolder folder;
+        QVERIFY(folder.prepare());
+        const QString& app = folder.app;
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(program, {});
-        QVERIFY(process.waitForStarted());
+        QVERIFY(folder.start(process));
 
         // The window is complete once it has chosen its view and made its folders.
         QTRY_VERIFY_WITH_TIMEOUT(QDir(app + QStringLiteral("Temp/Image")).exists(), 60000);
@@ -74,15 +97,9 @@ private slots:
 #endif
         QFETCH(int, delay);
         QFETCH(bool, login);
-        QTemporaryDir dir;
-        const QString app = dir.path() + u'/';
-        const QString program = app + QStringLiteral("yingxia");
-        QVERIFY(QFile::copy(QStringLiteral(YINGXIA_PROGRAM_PATH), program));
-        QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
-        QCOMPARE(RunCli({QStringLiteral("--home"), app, QStringLiteral("new"),
-                         app + QStringLiteral("sample.fdb")})
-                     .exitCode,
-                 0);
+        TProgramFolder folder;
+        QVERIFY(folder.prepare());
+        const QString& app = folder.app;
         if (login) {
             TConnectParams params;
             params.userName = QStringLiteral("SYSDBA");
@@ -90,21 +107,12 @@ private slots:
             SetLoginPassword(*db, QStringLiteral("secret"), false);
         }
 
-        // The program's own runtime folder: its single-instance lock appears
-        // there once the program runs its own code (a request that comes while
-        // the system still loads it ends it as any program).
-        const QString runtime = app + QStringLiteral("runtime");
-        QVERIFY(QDir().mkpath(runtime));
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // A request that comes while the system still loads the program ends
+        // it as any program: the test asks once the program runs its own code.
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(program, {});
-        QVERIFY(process.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(runtime + QStringLiteral("/Yingxia.lock")), 30000);
+        QVERIFY(folder.start(process));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.runtime + QStringLiteral("/Yingxia.lock")),
+                                 30000);
         QTest::qWait(delay);
         process.terminate();
         QVERIFY2(process.waitForFinished(60000), "the program ignored SIGTERM");
