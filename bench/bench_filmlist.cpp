@@ -98,6 +98,14 @@ void BM_OpenFilmQuery_EngineFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenFilmQuery_EngineFloor)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// The pages a page change visits in turn: first, last and spread across the
+// whole list, so that few iterations still see pages far from either end.
+int SpreadPage(int iteration, int pageCount) {
+    const double spots[] = {0.0, 1.0, 0.5, 0.25, 0.75, 0.1, 0.9, 0.4, 0.6};
+    const double spot = spots[iteration % (sizeof spots / sizeof spots[0])];
+    return 1 + static_cast<int>(spot * (pageCount - 1));
+}
+
 void BM_PageChange(benchmark::State& state) {
     TFilmListQuery query(Catalogue());
     query.setPaging(true, PageSize);
@@ -105,10 +113,11 @@ void BM_PageChange(benchmark::State& state) {
     TFilmListModel model(Catalogue());
     int page = 0;
     for (auto _ : state) {
-        query.setCurrentPage((page++ * 37) % query.pageCount() + 1);
+        query.setCurrentPage(SpreadPage(page++, query.pageCount()));
         model.open(query.selectSql(), query.parameters());
     }
     state.counters["rows"] = model.rowCount();
+    state.counters["pages"] = query.pageCount();
 }
 BENCHMARK(BM_PageChange)->Unit(benchmark::kMillisecond);
 
@@ -120,7 +129,7 @@ void BM_PageChange_EngineFloor(benchmark::State& state) {
     const QList<TFilmListColumn> columns = model.columns();
     int page = 0;
     for (auto _ : state) {
-        query.setCurrentPage((page++ * 37) % query.pageCount() + 1);
+        query.setCurrentPage(SpreadPage(page++, query.pageCount()));
         benchmark::DoNotOptimize(
             ReadFilmRowsDirectly(Catalogue(), query.selectSql(), query.parameters(), columns));
     }
