@@ -2,7 +2,6 @@
 
 #include "app/Settings.h"
 #include "db/Lookups.h"
-#include "mainwin/ClassificationSql.h"
 #include "mainwin/FilmListModel.h"
 
 TFilmBrowser::TFilmBrowser(TDatabase& database, QObject* parent)
@@ -51,15 +50,6 @@ void TFilmBrowser::showAll() {
 void TFilmBrowser::showClassification(const TFilmListSql& sql) {
     m_query.setClassification(sql);
     reopen();
-}
-
-bool TFilmBrowser::showStandardNode(const QString& parentText, const QString& nodeText) {
-    const std::optional<TFilmListSql> sql =
-        StandardClassificationSql(m_database, parentText, nodeText);
-    if (!sql)
-        return false;
-    showClassification(*sql);
-    return true;
 }
 
 void TFilmBrowser::reopen() {

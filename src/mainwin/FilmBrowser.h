@@ -36,9 +36,6 @@ public:
     // Opens the list on the first page: all films, or one classification.
     void showAll();
     void showClassification(const TFilmListSql& sql);
-    // Opens the standard tree's node (parent caption, node caption); false
-    // when the node lists no films of its own (a category heading).
-    bool showStandardNode(const QString& parentText, const QString& nodeText);
     // Re-opens the current classification with the current filters and sort.
     void reopen();
     // All films with the filters cleared, on the page that holds the film.

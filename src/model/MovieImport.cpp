@@ -8,11 +8,12 @@
 #include "model/MovieLoad.h"
 #include "model/MovieSave.h"
 #include "model/Movies.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -125,17 +126,9 @@ bool EndsAtItsEnd(const QByteArray& format, const QByteArray& bytes) {
 QImage OnWhite(const QImage& picture) {
     if (!picture.hasAlphaChannel())
         return picture;
-    QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
-    QImage flat(argb.size(), QImage::Format_RGB32);
-    for (int y = 0; y < argb.height(); ++y) {
-        const QRgb* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        QRgb* out = reinterpret_cast<QRgb*>(flat.scanLine(y));
-        for (int x = 0; x < argb.width(); ++x) {
-            const int alpha = qAlpha(in[x]);
-            auto blend = [alpha](int c) { return (c * alpha + 255 * (255 - alpha) + 127) / 255; };
-            out[x] = qRgb(blend(qRed(in[x])), blend(qGreen(in[x])), blend(qBlue(in[x])));
-        }
-    }
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter(&flat).drawImage(0, 0, picture);
     return flat;
 }
 
@@ -504,13 +497,12 @@ std::optional<QByteArray> CoverPictureToJpeg(const QByteArray& bytes, QString* e
 }
 
 std::optional<QByteArray> ReadCoverPicture(const QString& path, QString* error) {
-    const QFileInfo info(path);
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return Refused(error, QStringLiteral("无法读取文件"));
-    if (info.size() > MaxCoverBytes)
+    QFile file;
+    if (const QString problem = OpenRegularFile(file, path); !problem.isEmpty())
+        return Refused(error, problem);
+    if (file.size() > MaxCoverBytes)
         return Refused(error, QStringLiteral("文件有 %1 MB，封面图片最多 %2 MB")
-                                  .arg(double(info.size()) / (1024 * 1024), 0, 'f', 1)
+                                  .arg(double(file.size()) / (1024 * 1024), 0, 'f', 1)
                                   .arg(MaxCoverBytes >> 20));
     return CoverPictureToJpeg(file.read(MaxCoverBytes + 1), error);
 }

@@ -66,6 +66,10 @@ bool OpenUrl(const QString& url) {
     return OpenWithDesktop(QUrl(url.trimmed(), QUrl::TolerantMode));
 }
 
+QString OpenUrlProblem(const QString& url) {
+    return OpenUrl(url) ? QString() : QStringLiteral("无法打开网页浏览器：") + url;
+}
+
 bool OpenFolder(const QString& folder) {
     return QFileInfo(SlashPath(folder)).isDir() &&
            OpenWithDesktop(QUrl::fromLocalFile(SlashPath(folder)));

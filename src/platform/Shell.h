@@ -10,6 +10,9 @@
 
 // Opens a web address in the user's browser. Needs a GUI application.
 bool OpenUrl(const QString& url);
+// The same, giving what to tell the user when no browser took the address
+// ("无法打开网页浏览器：" + address), or an empty text when it opened.
+QString OpenUrlProblem(const QString& url);
 
 // Opens a folder in the system file browser, or a document with its program.
 bool OpenFolder(const QString& folder);

@@ -5,6 +5,7 @@
 
 #include "app/Settings.h"
 #include "db/QueryHelpers.h"
+#include "mainwin/ClassificationSql.h"
 #include "mainwin/FilmBrowser.h"
 #include "mainwin/FilmListModel.h"
 
@@ -58,7 +59,10 @@ private slots:
         browser.gotoPage(2);
         QCOMPARE(ids(browser), QList<int>({2, 1}));
 
-        QVERIFY(browser.showStandardNode(QStringLiteral("收藏方式"), QStringLiteral("购买的光盘")));
+        const std::optional<TFilmListSql> disc = StandardClassificationSql(
+            m_catalogue->db(), QStringLiteral("收藏方式"), QStringLiteral("购买的光盘"));
+        QVERIFY(disc);
+        browser.showClassification(*disc);
         QCOMPARE(ids(browser), QList<int>({2, 1}));
         QVERIFY(browser.status().countText.contains(QStringLiteral("购买的光盘")));
 

@@ -81,7 +81,6 @@ void TFilmPageView::clearPage() {
 
 // A link that silently does nothing looks broken: say why it did not open.
 void TFilmPageView::openExternally(const QUrl& url) {
-    const QString address = url.toString();
-    if (!OpenUrl(address))
-        emit browserFailed(QStringLiteral("无法打开网页浏览器：") + address);
+    if (const QString problem = OpenUrlProblem(url.toString()); !problem.isEmpty())
+        emit browserFailed(problem);
 }

@@ -58,8 +58,8 @@ void TFilmWebCommands::enableForFilm() {
 }
 
 void TFilmWebCommands::openInBrowser(const QString& url) {
-    if (!OpenUrl(url))
-        m_prompt.hint(QStringLiteral("无法打开网页浏览器：") + url);
+    if (const QString problem = OpenUrlProblem(url); !problem.isEmpty())
+        m_prompt.hint(problem);
 }
 
 void TFilmWebCommands::openPage(int page) {

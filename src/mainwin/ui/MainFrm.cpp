@@ -224,8 +224,7 @@ void TmainFrm::onStandardNodeChanged(QTreeWidgetItem* item, bool creating) {
                 ShowAllFilms();
             return;
         }
-        m_browser->query().setClassification(*sql);
-        OpenFilmQuery();
+        showClassification(*sql);
     });
 }
 
@@ -244,8 +243,7 @@ void TmainFrm::onCustomNodeChanged(QTreeWidgetItem* item) {
                                     item->text(0), NodeLevel(item), isItem);
         if (!sql)
             return;
-        m_browser->query().setClassification(*sql);
-        OpenFilmQuery();
+        showClassification(*sql);
     });
 }
 
@@ -270,8 +268,7 @@ QWidget* TmainFrm::buildClassificationPanel() {
             [this](const TFilmListSql& sql) {
                 if (m_isFormCreate)
                     return;
-                m_browser->query().setClassification(sql);
-                OpenFilmQuery();
+                showClassification(sql);
             });
     connect(m_standardTree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { onStandardNodeChanged(item, false); });
@@ -373,9 +370,8 @@ void TmainFrm::buildSearchGrid() {
     m_search = new TQuickSearchPopup(m_db, m_prompt, *m_searchBox, *m_searchMode, *this);
     connect(m_search, &TQuickSearchPopup::filmChosen, this, &TmainFrm::ShowAllAndLocateFilm);
     connect(m_search, &TQuickSearchPopup::personChosen, this, [this](int mode, int personId) {
-        m_browser->query().setClassification(mode == 1 ? DirectorFilter(m_db, personId)
-                                                       : ActorFilter(m_db, personId));
-        OpenFilmQuery();
+        showClassification(mode == 1 ? DirectorFilter(m_db, personId)
+                                     : ActorFilter(m_db, personId));
     });
 }
 
@@ -496,18 +492,25 @@ void TmainFrm::closeEvent(QCloseEvent* event) {
 // ---- the film list --------------------------------------------------------------
 
 void TmainFrm::ShowAllFilms() {
-    m_browser->query().setClassification(AllFilmsSql());
-    OpenFilmQuery();
+    openList([this] { m_browser->showAll(); });
+}
+
+void TmainFrm::showClassification(const TFilmListSql& sql) {
+    openList([&] { m_browser->showClassification(sql); });
 }
 
 void TmainFrm::OpenFilmQuery() {
+    openList([this] { m_browser->reopen(); });
+}
+
+void TmainFrm::openList(const std::function<void()>& open) {
     RunCommand(m_prompt, QStringLiteral("无法读取影片列表。"), [&] {
         TWaitCursor wait;
         auto chosen = [](QComboBox* box) {
             return box->currentIndex() > 0 ? box->currentText() : QString();
         };
         m_browser->setFilters(chosen(m_archiveBox), chosen(m_hardDiskBox));
-        m_browser->reopen();
+        open();
         showOpenedList();
     });
 }

@@ -5,6 +5,7 @@
 #include "mainwin/FilmListQuery.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 class QAbstractItemView;
@@ -134,6 +135,10 @@ private:
     void reopenAtCurrentPage(int focusFilmId = -1);
     // Shows the counts and the page of a list just opened, and focuses a film.
     void showOpenedList(int focusFilmId = -1);
+    // Opens the list with the filter boxes' choices: a classification, or the
+    // current one again.
+    void showClassification(const TFilmListSql& sql);
+    void openList(const std::function<void()>& open);
     void focusAfterPageRead(int focusFilmId);
     void showDetailsOfRow(int row);
     void showFilmPage(int filmId);
