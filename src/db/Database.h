@@ -3,6 +3,7 @@
 #include "db/ConnectParams.h"
 
 #include <QString>
+#include <QtGlobal>
 #include <memory>
 
 namespace Firebird {
@@ -36,10 +37,17 @@ public:
 
     Firebird::IAttachment* attachment() const;
 
+    // Counts the write transactions committed through this attachment. Only
+    // this process can write while it holds the file, so a reader that noted
+    // the stamp knows nothing changed as long as it is the same.
+    quint64 changeStamp() const { return m_changeStamp; }
+    void noteChange() { ++m_changeStamp; }
+
 private:
     TDatabase(const QString& path, const TConnectParams& params, Firebird::IAttachment* attachment);
 
     QString m_path;
     TConnectParams m_params;
     Firebird::IAttachment* m_attachment;
+    quint64 m_changeStamp = 0;
 };

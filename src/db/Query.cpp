@@ -227,6 +227,17 @@ void TQuery::prepare(const QString& sql) {
         m_outputIndex.insert(m_outputs[i].name.toUpper(), i);
 }
 
+QString TQuery::plan() const {
+    requirePrepared();
+    QString text;
+    StatementCall(m_sql, [&] {
+        TFbStatus status;
+        const char* plan = m_statement->getPlan(&status, false);
+        text = plan ? QString::fromUtf8(plan).trimmed() : QString();
+    });
+    return text;
+}
+
 TQuery& TQuery::bind(const QString& name, const QVariant& value) {
     requirePrepared();
     const QString key = name.startsWith(u':') ? name.mid(1).toUpper() : name.toUpper();

@@ -75,6 +75,8 @@ public:
     QVariantList firstColumn();
 
     const QString& sql() const { return m_sql; }
+    // The engine's access plan of the prepared statement (for logs and tuning).
+    QString plan() const;
 
     struct TField {
         QString name;

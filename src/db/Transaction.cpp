@@ -37,6 +37,7 @@ std::vector<unsigned char> BuildTpb(TTransaction::Access access, int lockTimeout
 
 TTransaction::TTransaction(TDatabase& database, Access access)
     : m_database(database)
+    , m_access(access)
     , m_transaction(nullptr) {
     m_transaction = FbCall(QStringLiteral("开始事务"), [&] {
         const auto tpb = BuildTpb(access, database.params().lockTimeoutSeconds);
@@ -63,6 +64,8 @@ void TTransaction::commit() {
         handle()->commit(&status); // frees the interface on success
     });
     m_transaction = nullptr;
+    if (m_access == Access::ReadWrite)
+        m_database.noteChange();
 }
 
 void TTransaction::commitRetaining() {
@@ -70,6 +73,8 @@ void TTransaction::commitRetaining() {
         TFbStatus status;
         handle()->commitRetaining(&status);
     });
+    if (m_access == Access::ReadWrite)
+        m_database.noteChange();
 }
 
 void TTransaction::rollback() {

@@ -29,5 +29,6 @@ public:
 
 private:
     TDatabase& m_database;
+    Access m_access;
     Firebird::ITransaction* m_transaction;
 };
