@@ -2,6 +2,8 @@
 
 // Declared here rather than in CliVerbs.h while that header is being edited by others.
 int RunTreeVerb(TCliContext& context, const QStringList& args);
+int RunUpgradeVerb(TCliContext& context, const QStringList& args);
+int RunConvertGb2312Verb(TCliContext& context, const QStringList& args);
 
 const QList<TCliVerb>& CliVerbs() {
     static const QList<TCliVerb> verbs{
@@ -11,6 +13,13 @@ const QList<TCliVerb>& CliVerbs() {
          &RunBackupVerb},
         {QStringLiteral("new"), QStringLiteral("new 文件"),
          QStringLiteral("新建一个空的影片库（不会覆盖已有文件）"), &RunNewVerb},
+        {QStringLiteral("upgrade"), QStringLiteral("upgrade 文件 [--dry-run]"),
+         QStringLiteral("把旧版本的影片库升级到当前版本（需要时把文字从 GB2312 转为 Unicode），"
+                        "逐步显示；--dry-run 只显示要做的步骤"),
+         &RunUpgradeVerb},
+        {QStringLiteral("convert-gb2312"), QStringLiteral("convert-gb2312 文件"),
+         QStringLiteral("只把影片库的文字从 GB2312 转为 Unicode（备份为 文件名_GB2312_NN）"),
+         &RunConvertGb2312Verb},
         {QStringLiteral("fingerprint"), QStringLiteral("fingerprint 文件"),
          QStringLiteral("显示媒体文件的特征码（不足 16 MiB 的文件没有特征码）"),
          &RunFingerprintVerb},

@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "app/UserPrompt.h"
 #include "db/CatalogueGate.h"
+#include "db/CatalogueUpgrade.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "platform/CodePage.h"
@@ -22,8 +23,10 @@ TConnectParams AccountParams(const TDatabaseAccount& account) {
 
 } // namespace
 
-TDataFrm::TDataFrm(const QString& appPath, TUserPrompt& prompt, QObject* parent)
-    : QObject(parent) {
+TDataFrm::TDataFrm(const QString& appPath, TUserPrompt& prompt,
+                   std::function<void(const QString&)> progress, QObject* parent)
+    : QObject(parent)
+    , m_progress(std::move(progress)) {
     SetAppPath(appPath);
     SetSystemAnsiCodePage(DetectSystemAnsiCodePage());
     if (!QFileInfo::exists(CfgFilePath()))
@@ -54,6 +57,44 @@ void TDataFrm::attachCatalogue(TUserPrompt& prompt) {
     m_state = gated.state;
     if (!m_state.detail.isEmpty())
         qWarning().noquote() << "catalogue" << DBFileName() << m_state.detail;
+    if (!gated.database) {
+        prompt.error(m_state.message);
+        return;
+    }
+    m_ibdb = std::move(gated.database);
+    if (m_state.canUpgrade())
+        offerUpgrade(prompt);
+}
+
+void TDataFrm::offerUpgrade(TUserPrompt& prompt) {
+    const QString question =
+        m_state.message + QStringLiteral("\n\n现在升级吗？升级前会在影片库旁边保存一份备份。"
+                                         "不升级则只能浏览。");
+    if (!prompt.askYesNo(QStringLiteral("提示"), question, true))
+        return;
+    // The conversion replaces the file: nothing of ours may hold it.
+    m_ibdb.reset();
+    closeGb2312();
+    TCatalogueUpgrade upgrade(DBFileName(), m_ibdbParams, CfgFilePath());
+    upgrade.setLog([this](const QString& line) {
+        qInfo().noquote() << "catalogue upgrade:" << line;
+        if (m_progress)
+            m_progress(line);
+    });
+    try {
+        upgrade.run();
+    } catch (const TDbError& e) {
+        qWarning().noquote() << "catalogue upgrade failed:" << e.message() << e.statement();
+        prompt.error(e.message());
+        return; // not connected: the start ends, the next one resumes
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "catalogue upgrade failed:" << e.what();
+        prompt.error(QStringLiteral("影片库升级没有完成，影片库保持上一步完成时的版本。\n%1")
+                         .arg(QString::fromUtf8(e.what())));
+        return;
+    }
+    TGatedCatalogue gated = OpenCatalogue(DBFileName(), m_ibdbParams);
+    m_state = gated.state;
     if (!gated.database) {
         prompt.error(m_state.message);
         return;

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TDatabase;
@@ -20,7 +21,10 @@ class TUserPrompt;
 // by another process, not a catalogue, written by a newer release …), the user
 // is told why through the prompt, nothing is written to the file, and
 // connected() is false: the caller then ends the program. An older or not yet
-// converted catalogue is attached for browsing only (catalogueState()).
+// converted catalogue is offered its upgrade (a yes/no question): on yes it is
+// brought to the current format before anything else uses it (a failure is
+// reported and ends the start, the catalogue keeps its last completed
+// version), on no it is attached for browsing only (catalogueState()).
 //
 // IBDB_gb2312 is a second attachment to the same file without a connection
 // character set, so text columns come back as their stored bytes; only the
@@ -30,7 +34,9 @@ class TDataFrm : public QObject {
     Q_OBJECT
 
 public:
-    TDataFrm(const QString& appPath, TUserPrompt& prompt, QObject* parent = nullptr);
+    // `progress` hears each step of an upgrade, for a start screen to show.
+    TDataFrm(const QString& appPath, TUserPrompt& prompt,
+             std::function<void(const QString&)> progress = {}, QObject* parent = nullptr);
     ~TDataFrm() override;
 
     // False when creation failed and the program must end.
@@ -55,7 +61,9 @@ public:
 
 private:
     void attachCatalogue(TUserPrompt& prompt);
+    void offerUpgrade(TUserPrompt& prompt);
 
+    std::function<void(const QString&)> m_progress;
     TConnectParams m_ibdbParams;
     TConnectParams m_gb2312Params;
     TCatalogueState m_state;

@@ -123,7 +123,10 @@ int RunProgram(TTerminationSignals& termination, TUserPrompt& prompt) {
         TFbClient::loadEngine();
         termination.install();
     }
-    TDataFrm data(QApplication::applicationDirPath(), prompt);
+    TDataFrm data(QApplication::applicationDirPath(), prompt, [](const QString& step) {
+        ShowSplashStatus(QStringLiteral("升级影片库：") + step);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
     // A request that came while the engine loaded may have reached its
     // handlers too (they pass it on to ours) and shut it down: ending is what
     // was asked for, not a failure.
