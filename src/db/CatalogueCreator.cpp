@@ -95,6 +95,8 @@ void CreateSchema(TDatabase& database) {
         database.executeImmediate(statement);
     for (const QString& statement : SplitSqlStatements(QString::fromUtf8(CatalogueSmallViewsDdl)))
         database.executeImmediate(statement);
+    for (const char* const* trigger = CatalogueTriggersDdl; *trigger; ++trigger)
+        database.executeImmediate(QString::fromUtf8(*trigger));
 }
 
 } // namespace

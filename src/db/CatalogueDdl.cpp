@@ -10,8 +10,9 @@
 //
 // Text columns carry no character set: the program keeps UTF-8 bytes in them
 // (older catalogues held GB2312 bytes and are converted once). IDs are given by
-// the program (largest ID + 1); there are no generators, triggers or declared
-// foreign keys, and the program deletes dependent rows itself.
+// the program (largest ID + 1); there are no declared foreign keys, and the
+// program deletes dependent rows itself. The one sequence and the triggers
+// below belong to the quick search's change log, not to the data.
 
 #include "db/CatalogueSchema.h"
 
@@ -82,6 +83,9 @@ create index FILM_IDX_ID_0002 on FILM (ID_0002);
 create index FILM_IDX_ID_0003 on FILM (ID_0003);
 create index FILM_IDX_ID_0004 on FILM (ID_0004);
 create index FILM_IDX_ID_0005 on FILM (ID_0005);
+-- ours: the box-office bands and the awards mark select films by an index
+create index FILM_IDX_BOXOFFICE on FILM (BOXOFFICE);
+create index FILM_IDX_FLAG_AWARDS on FILM (FLAG_AWARDS);
 
 create table FILM_GENRE (
     ID integer not null primary key,
@@ -193,6 +197,8 @@ create index COLLECTION_IDX_GROUPID on COLLECTION (GROUPID);
 create index COLLECTION_IDX_HD_HDID on COLLECTION (HD_HDID);
 create index COLLECTION_IDX_CDTPYEID on COLLECTION (CD_TYPEID);
 create index COLLECTION_IDX_BURNTYPEID on COLLECTION (BURN_TYPEID);
+-- ours: the 2D/3D branch of the standard tree asks which values are in use
+create index COLLECTION_IDX_THREEDID on COLLECTION (THREEDID);
 
 create table COLLECTION_FILES (
     ID integer not null primary key,
@@ -554,7 +560,51 @@ create table AWARDSARTISTS (
     PYM varchar(128),
     constraint PK_AWARDSARTISTS primary key (IMDBID)
 );
+
+-- ours: the films and people whose searched texts changed, written by the
+-- triggers below, read by the quick search's in-memory index (KIND 0 film,
+-- 1 person; ROW_ID the film's or person's ID)
+create table QUICKSEARCH_LOG (
+    ID bigint not null primary key,
+    KIND smallint not null,
+    ROW_ID integer not null
+);
+create sequence QUICKSEARCH_LOG_SEQ;
 )sql";
+
+// Every writer (window, command line, imports) logs its saves through the
+// engine itself, so the quick search's index cannot miss one. Whole
+// statements: their bodies hold ";".
+const char* const CatalogueTriggersDdl[] = {
+    R"sql(create trigger FILM_QUICKSEARCH_LOG for FILM active after insert or update or delete
+as
+begin
+    if (deleting or (updating and (new.ID is distinct from old.ID
+            or new.SORTNO is distinct from old.SORTNO or new.PYM is distinct from old.PYM
+            or new.TITLE is distinct from old.TITLE or new.TITLE_CN is distinct from old.TITLE_CN
+            or new.TITLE_EN is distinct from old.TITLE_EN or new.IMDBID is distinct from old.IMDBID
+            or new.DOUBANID is distinct from old.DOUBANID))) then
+        insert into QUICKSEARCH_LOG (ID, KIND, ROW_ID)
+            values (next value for QUICKSEARCH_LOG_SEQ, 0, old.ID);
+    if (inserting or (updating and new.ID is distinct from old.ID)) then
+        insert into QUICKSEARCH_LOG (ID, KIND, ROW_ID)
+            values (next value for QUICKSEARCH_LOG_SEQ, 0, new.ID);
+end)sql",
+    R"sql(create trigger DICT_PERSON_QUICKSEARCH_LOG for DICT_PERSON active
+after insert or update or delete
+as
+begin
+    if (deleting or (updating and (new.ID is distinct from old.ID
+            or new.PYM is distinct from old.PYM or new.NAME is distinct from old.NAME
+            or new.ENGLISHNAME is distinct from old.ENGLISHNAME))) then
+        insert into QUICKSEARCH_LOG (ID, KIND, ROW_ID)
+            values (next value for QUICKSEARCH_LOG_SEQ, 1, old.ID);
+    if (inserting or (updating and new.ID is distinct from old.ID)) then
+        insert into QUICKSEARCH_LOG (ID, KIND, ROW_ID)
+            values (next value for QUICKSEARCH_LOG_SEQ, 1, new.ID);
+end)sql",
+    nullptr,
+};
 
 // The views that do not change with the user's categories.
 const char* const CatalogueSmallViewsDdl = R"sql(

@@ -271,6 +271,31 @@ QStringList FilmViewColumnNames(const QList<TMyCategoryColumns>& categories) {
     return names;
 }
 
+QString FilmViewColumnSource(const QString& viewColumn,
+                             const QList<TMyCategoryColumns>& categories) {
+    const QString wanted = viewColumn.trimmed().toUpper();
+    const auto find = [&wanted](const auto& columns, const char* table) -> QString {
+        for (const char* column : columns) {
+            const QString text = QLatin1String(column);
+            const qsizetype alias =
+                text.lastIndexOf(QLatin1String(" as "), -1, Qt::CaseInsensitive);
+            const QString source = alias >= 0 ? text.left(alias).trimmed() : text;
+            const QString name = alias >= 0 ? text.mid(alias + 4).trimmed() : text;
+            if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+                return Qualified(table, source.toLatin1().constData());
+        }
+        return {};
+    };
+    if (QString source = find(FilmColumns, "FILM"); !source.isEmpty())
+        return source;
+    if (QString source = find(CopyColumns, "COLLECTION"); !source.isEmpty())
+        return source;
+    for (const TMyCategoryColumns& category : categories)
+        if (category.column.compare(wanted, Qt::CaseInsensitive) == 0)
+            return OwnerTable(category) + u'.' + category.column;
+    return {};
+}
+
 namespace {
 
 // The statement the engine keeps for a view: what follows "as" in its DDL.

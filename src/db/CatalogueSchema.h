@@ -13,6 +13,8 @@ inline constexpr const char* CatalogueSchemaVersion = "1.7.0.42";
 // the user's categories (see CatalogueDdl.cpp).
 extern const char* const CatalogueTablesDdl;
 extern const char* const CatalogueSmallViewsDdl;
+// Trigger statements, whole (not to be split), ended by a null.
+extern const char* const CatalogueTriggersDdl[];
 
 // Splits a script of statements ended by ";" (outside quotes and comments).
 QStringList SplitSqlStatements(const QString& script);
@@ -42,6 +44,11 @@ QString FilmViewDdl(TFilmView view, const QList<TMyCategoryColumns>& categories)
 // The columns of V_FILM, upper case, as FilmViewDdl builds them: the only
 // names a film list may be ordered by.
 QStringList FilmViewColumnNames(const QList<TMyCategoryColumns>& categories);
+
+// The FILM or COLLECTION column ("FILM.NOTE") a V_FILM column is read from,
+// for statements that order or filter without building the view's joins;
+// empty for columns that come from a joined table (names, pictures).
+QString FilmViewColumnSource(const QString& viewColumn, const QList<TMyCategoryColumns>& categories);
 
 // Re-creates the six film views with the current categories, in the order
 // V_FILM, V_FILM_BYGENRE, V_FILM_BYCOUNTRY, V_FILM_BYDIRECTOR, V_FILM_BYARTORS,
