@@ -50,6 +50,9 @@ int RunSearchVerb(TCliContext& context, const QStringList& args) {
     if (rest.size() != 1)
         return context.fail(QStringLiteral("用法: yingxia-cli search [--directors|--actors] 文字"));
     auto db = context.openCatalogue();
+    // All rows, in one pass of the engine: a process that starts cold has no
+    // index, and reading the searched texts of every film out to build one
+    // costs more than the engine's own scan.
     const QJsonArray rows = people ? PersonRowsJson(SearchPeople(*db, rest.front()))
                                    : FilmRowsJson(SearchFilms(*db, rest.front()));
     context.out() << QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Indented));

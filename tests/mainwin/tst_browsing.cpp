@@ -128,6 +128,7 @@ private slots:
 
     void classificationTreeNarrowsTheList() {
         TmainFrm window(*m_data, m_prompt);
+        window.finishStart();
         auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("tv_Standard"));
         QTreeWidgetItem* genre =
             tree->findItems(QStringLiteral("影片类型"), Qt::MatchExactly | Qt::MatchRecursive)
@@ -166,9 +167,9 @@ private slots:
         auto* box = window.findChild<QLineEdit*>(QStringLiteral("edt_QuickSearch"));
         window.findChild<QComboBox*>(QStringLiteral("cbb_QuickSearch"))->setCurrentIndex(mode);
         box->setText(typed);
-        auto* grid = window.findChild<QTableWidget*>(QStringLiteral("cxDBTB_film_search"));
-        QVERIFY(grid->isVisible());
-        QCOMPARE(grid->rowCount(), 1);
+        auto* grid = window.findChild<QTableView*>(QStringLiteral("cxDBTB_film_search"));
+        QTRY_VERIFY(grid->isVisible()); // searched once typing pauses
+        QCOMPARE(grid->model()->rowCount(), 1);
         QTest::keyClick(box, Qt::Key_Return);
         QVERIFY(!grid->isVisible());
         QVERIFY(box->text().isEmpty());
@@ -180,11 +181,12 @@ private slots:
                      QStringLiteral("  共 1 部影片 (导演：陈凯歌 Kaige Chen)"));
         }
         box->setText(QStringLiteral("   "));
-        QVERIFY(!grid->isVisible());
+        QTRY_VERIFY(!grid->isVisible());
     }
 
     void awardsClassification() {
         TmainFrm window(*m_data, m_prompt);
+        window.finishStart();
         auto* grid = window.findChild<QListWidget*>(QStringLiteral("lst_AwardsGrid"));
         auto* kind = window.findChild<QComboBox*>(QStringLiteral("cbb_AwardsKind"));
         auto* view = window.findChild<QComboBox*>(QStringLiteral("cbb_AwardsView"));

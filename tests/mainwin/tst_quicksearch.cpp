@@ -1,11 +1,23 @@
 // The quick search of the film page on a real catalogue: which films and
-// people a typed text finds, and the same search through yingxia-cli.
+// people a typed text finds, the in-memory index giving exactly the engine's
+// answer (and following saves), the popup searching only the latest text, and
+// the same search through yingxia-cli.
 
 #include "CliRunner.h"
 #include "SeededCatalogue.h"
 
+#include "app/UserPrompt.h"
+#include "db/ExtraIndexes.h"
 #include "db/Pinyin.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
 #include "mainwin/QuickSearch.h"
+#include "mainwin/ui/QuickSearchPopup.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QTableView>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -148,6 +160,252 @@ private slots:
         QCOMPARE(found, ids);
     }
 
+    // --- the index against the engine, on a generated catalogue ---
+
+    // The search statement as the film page writes it, the pattern bound in
+    // place of its quoted literal: the answer every faster path must give.
+    static TIds PlainFilmIds(TDatabase& db, const QString& text) {
+        const QString s = QuickSearchPattern(text);
+        if (s.isEmpty())
+            return {};
+        TTransaction tr(db, TTransaction::Access::ReadOnly);
+        TQuery q(tr);
+        const QString p = "cast(:S as varchar(4000))";
+        q.prepare(" Select a.id, a.SortNO, a.Title, a.FilmYear, a.title_cn, b.CAPACITY,"
+                  " c.name as media, d.name as filmversion, e.name as HDName from film a"
+                  " left join collection b on a.id = b.filmid"
+                  " left join dict_media c on b.mediaid = c.id"
+                  " left join dict_filmversion d on b.filmversionid = d.id"
+                  " left join HARDDISK e on b.HD_HDID = e.ID"
+                  " where upper(a.pym) like upper(" +
+                  p + ") or upper(a.Title) like upper(" + p + ") or upper(a.Title_cn) like upper(" +
+                  p + ") or upper(a.Title_en) like upper(" + p + ") or a.IMDBID like " + p +
+                  " or a.DoubanID like " + p + " order by a.SortNo");
+        q.bind("S", s);
+        q.open();
+        TIds ids;
+        while (q.next())
+            ids << q.value(0).toInt();
+        return ids;
+    }
+
+    static TIds PlainPersonIds(TDatabase& db, const QString& text) {
+        const QString s = QuickSearchPattern(text);
+        if (s.isEmpty())
+            return {};
+        TTransaction tr(db, TTransaction::Access::ReadOnly);
+        TQuery q(tr);
+        const QString p = "cast(:S as varchar(4000))";
+        q.prepare(" Select * from DICT_PERSON where upper(pym) like upper(" + p +
+                  ") or Upper(EnglishName) like Upper(" + p + ") or name like " + p +
+                  " order by ID");
+        q.bind("S", s);
+        q.open();
+        TIds ids;
+        while (q.next())
+            ids << q.value("ID").toInt();
+        return ids;
+    }
+
+    // Films screen by screen (small screens, so a film's copies and the
+    // continuation are crossed many times).
+    static TIds PagedFilmIds(TDatabase& db, const TQuickSearchIndex* index, const QString& text) {
+        TQuickSearch search(db, index, text, 0);
+        TIds ids;
+        while (!search.atEnd())
+            ids << FilmIds(search.nextFilms(7));
+        return ids;
+    }
+
+    static TIds PagedPersonIds(TDatabase& db, const TQuickSearchIndex* index, const QString& text) {
+        TQuickSearch search(db, index, text, 1);
+        TIds ids;
+        while (!search.atEnd())
+            for (const TPersonSearchRow& row : search.nextPeople(5))
+                ids << row.id;
+        return ids;
+    }
+
+    // 2,000 films in a sort order unlike their IDs, 0–2 copies each, with
+    // quotes, dots, accents, Chinese, empty and NULL titles; 300 people.
+    static void Generate(TDatabase& db) {
+        static const char* const words[] = {
+            "the",  "Godfather", "O'Brien", "Mr.",  "Smith", "Amélie", "AMÉLIE", "moon",
+            "Moon", "silent",    "霸王",    "别姬", "教父",  "星空",   "a_b",    "50%",
+            "x-y",  "Dr.No",     "",        "月光", "Noir",  "noir",   "Ünder",  "ünder"};
+        QRandomGenerator random(16);
+        auto pick = [&] { return QString::fromUtf8(words[random.bounded(int(std::size(words)))]); };
+        auto title = [&] { return QString(pick() + " " + pick() + " " + pick()).trimmed(); };
+        auto maybeNull = [&](const QString& text) {
+            return random.bounded(23) == 0 ? QVariant() : QVariant(text);
+        };
+        TTransaction tr(db);
+        TQuery film(tr), copy(tr), person(tr);
+        film.prepare("insert into FILM (ID, SORTNO, TITLE, TITLE_CN, TITLE_EN, PYM, IMDBID,"
+                     " DOUBANID) values (:ID, :SORTNO, :T, :TC, :TE, :PYM, :IMDB, :DOUBAN)");
+        copy.prepare("insert into COLLECTION (ID, FILMID, MEDIAID, FILMVERSIONID, HD_HDID,"
+                     " CAPACITY) values (:ID, :FILMID, 1, 1, 1, :CAP)");
+        int copyId = 1000;
+        for (int id = 100; id < 2100; ++id) {
+            const QString t = title(), tc = title();
+            film.bind("ID", id)
+                .bind("SORTNO", 100 + (id * 7919) % 2000)
+                .bind("T", maybeNull(t))
+                .bind("TC", maybeNull(tc))
+                .bind("TE", maybeNull(title()))
+                .bind("PYM", maybeNull(PinyinInitials(t + tc)))
+                .bind("IMDB", maybeNull(QStringLiteral("tt%1").arg(id * 37, 7, 10, QChar('0'))))
+                .bind("DOUBAN", maybeNull(QString::number(1000000 + id)))
+                .exec();
+            for (int n = random.bounded(3); n > 0; --n)
+                copy.bind("ID", ++copyId).bind("FILMID", id).bind("CAP", 1.5 * n).exec();
+        }
+        person.prepare("insert into DICT_PERSON (ID, NAME, ENGLISHNAME, PYM)"
+                       " values (:ID, :NAME, :EN, :PYM)");
+        for (int id = 100; id < 400; ++id) {
+            const QString name = pick() + pick();
+            person.bind("ID", id)
+                .bind("NAME", maybeNull(name))
+                .bind("EN", maybeNull(title()))
+                .bind("PYM", maybeNull(PinyinInitials(name)))
+                .exec();
+        }
+        tr.commit();
+    }
+
+    static QStringList EquivalenceTexts() {
+        return {"the",         "godfather", "GODFATHER",    "O'Brien", "o'b",   "mr.smith",
+                "Dr.No",       "amélie",    "AMÉLIE",       "amÉlie",  "ünder", "霸王",
+                "霸王.别",     "bwbj",      "BWBJ",         "tt00037", "1000",  "100012",
+                "%",           ".",         "a_b",          "50%",     "x-y",   "moon%silent",
+                "the the the", "  noir ",   "nothing here", "'",       "q"};
+    }
+
+    void indexAnswersAsTheEngine() {
+        TSeededCatalogue cat;
+        Generate(cat.db());
+        const TQuickSearchIndex index = TQuickSearchIndex::load(cat.db());
+        QCOMPARE(index.filmCount(), 2000);
+        for (const QString& text : EquivalenceTexts()) {
+            const TIds expected = PlainFilmIds(cat.db(), text);
+            QCOMPARE(FilmIds(SearchFilms(cat.db(), text, &index)), expected);
+            QCOMPARE(PagedFilmIds(cat.db(), &index, text), expected);
+            QCOMPARE(PagedFilmIds(cat.db(), nullptr, text), expected);
+            const TIds people = PlainPersonIds(cat.db(), text);
+            TIds viaIndex;
+            for (const TPersonSearchRow& row : SearchPeople(cat.db(), text, &index))
+                viaIndex << row.id;
+            QCOMPARE(viaIndex, people);
+            QCOMPARE(PagedPersonIds(cat.db(), &index, text), people);
+            QCOMPARE(PagedPersonIds(cat.db(), nullptr, text), people);
+        }
+        // The generated texts do find something, or the comparison proves little.
+        QVERIFY(PlainFilmIds(cat.db(), "o'b").size() > 100);
+        QVERIFY(!PlainFilmIds(cat.db(), "AMÉLIE").isEmpty());
+        QVERIFY(!PlainPersonIds(cat.db(), "noir").isEmpty());
+    }
+
+    void indexFollowsSaves() {
+        TSeededCatalogue cat;
+        Generate(cat.db());
+        TQuickSearchIndex index = TQuickSearchIndex::load(cat.db());
+        auto same = [&](const QString& text) {
+            index.refresh(cat.db());
+            return PagedFilmIds(cat.db(), &index, text) == PlainFilmIds(cat.db(), text) &&
+                   PagedPersonIds(cat.db(), &index, text) == PlainPersonIds(cat.db(), text);
+        };
+        const QString rare = "Quixote";
+        cat.exec("insert into FILM (ID, SORTNO, TITLE) values (5000, 1, 'Don Quixote')");
+        QVERIFY(same(rare));
+        QCOMPARE(PagedFilmIds(cat.db(), &index, rare), TIds{5000});
+        // A copy added to it: one row more, read with the film's rows.
+        cat.exec("insert into COLLECTION (ID, FILMID) values (9000, 5000)");
+        cat.exec("insert into COLLECTION (ID, FILMID) values (9001, 5000)");
+        QCOMPARE(PagedFilmIds(cat.db(), &index, rare), (TIds{5000, 5000}));
+        cat.exec("delete from COLLECTION where ID = 9001");
+        QCOMPARE(PagedFilmIds(cat.db(), &index, rare), TIds{5000});
+        // Renamed, moved in the sort order, found by its new name only.
+        cat.exec("update FILM set TITLE = 'The Godfather Returns', SORTNO = 99999 where ID = 5000");
+        QVERIFY(same(rare));
+        QVERIFY(same("godfather"));
+        QCOMPARE(PagedFilmIds(cat.db(), &index, "godfather").last(), 5000);
+        // Renumbered as a whole (many changes at once: read again).
+        cat.exec("update FILM set SORTNO = 5000 - SORTNO");
+        QVERIFY(same("godfather"));
+        cat.exec("delete from FILM where ID = 5000");
+        QVERIFY(same("godfather"));
+        QVERIFY(!PagedFilmIds(cat.db(), &index, "returns").contains(5000));
+        // People as well.
+        cat.exec("insert into DICT_PERSON (ID, NAME, ENGLISHNAME, PYM)"
+                 " values (900, '塞万提斯', 'Cervantes', 'swts')");
+        QVERIFY(same("CERVANTES"));
+        cat.exec("update DICT_PERSON set ENGLISHNAME = 'Miguel' where ID = 900");
+        QVERIFY(same("cervantes"));
+        QVERIFY(same("miguel"));
+        cat.exec("delete from DICT_PERSON where ID = 900");
+        QVERIFY(same("swts"));
+    }
+
+    void catalogueGetsTheLog() {
+        TSeededCatalogue cat;
+        // A catalogue of the current format made before the log existed.
+        cat.db().executeImmediate("drop trigger FILM_QUICKSEARCH_LOG");
+        cat.db().executeImmediate("drop trigger DICT_PERSON_QUICKSEARCH_LOG");
+        cat.db().executeImmediate("drop table QUICKSEARCH_LOG");
+        cat.db().executeImmediate("drop sequence QUICKSEARCH_LOG_SEQ");
+        QCOMPARE(AddMissingExtraIndexes(cat.db()),
+                 (QStringList{"QUICKSEARCH_LOG", "QUICKSEARCH_LOG_SEQ", "FILM_QUICKSEARCH_LOG",
+                              "DICT_PERSON_QUICKSEARCH_LOG"}));
+        cat.exec("insert into FILM (ID, SORTNO, TITLE) values (1, 1, 'x')");
+        QCOMPARE(cat.scalar("select count(*) from QUICKSEARCH_LOG"), QString("1"));
+        // Emptied at the next start; nothing else to add.
+        QVERIFY(AddMissingExtraIndexes(cat.db()).isEmpty());
+        QCOMPARE(cat.scalar("select count(*) from QUICKSEARCH_LOG"), QString("0"));
+    }
+
+    // --- the popup ---
+
+    void popupSearchesOnlyTheLatestText() {
+        TRecordingPrompt prompt;
+        QWidget window;
+        window.resize(900, 600);
+        QLineEdit box(&window);
+        QComboBox mode(&window);
+        mode.addItems({"片名", "导演", "演员"});
+        TQuickSearchPopup popup(m_cat->db(), prompt, box, mode, window);
+        window.show();
+        QSignalSpy searched(&popup, &TQuickSearchPopup::searched);
+        QSignalSpy chosen(&popup, &TQuickSearchPopup::filmChosen);
+        box.setFocus();
+        QTest::keyClicks(&box, "xyz"); // finds nothing, and is never searched
+        box.clear();
+        box.insert("教父");
+        QVERIFY(searched.wait());
+        QCOMPARE(searched.size(), 1);
+        QCOMPARE(searched.front().front().toString(), QString("教父"));
+        auto* grid = window.findChild<QTableView*>("cxDBTB_film_search");
+        QVERIFY(grid && grid->isVisible());
+        QCOMPARE(grid->model()->rowCount(), 3); // film 1's two copies, then film 5
+        QCOMPARE(grid->model()->columnCount(), 8);
+        QCOMPARE(grid->model()->headerData(2, Qt::Horizontal).toString(), QString("中文名"));
+        QCOMPARE(grid->model()->index(2, 2).data().toString(), QString("教父2"));
+        // Down walks into the grid; Enter there picks the row.
+        QTest::keyClick(&box, Qt::Key_Down);
+        QTest::keyClick(&box, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.front().front().toInt(), 5);
+        QVERIFY(box.text().isEmpty());
+        QVERIFY(!grid->isVisible());
+        // Enter right after typing acts on that text, not on an older answer.
+        QTest::keyClicks(&box, "bwbj");
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(chosen.size(), 2);
+        QCOMPARE(chosen.back().front().toInt(), 2);
+        QVERIFY(prompt.shown.isEmpty());
+    }
+
     void commandLinePrintsJson() {
         m_cat->close(); // the command-line program attaches by itself
         QTemporaryDir home;
@@ -176,5 +434,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestQuickSearch)
+QTEST_MAIN(TestQuickSearch)
 #include "tst_quicksearch.moc"

@@ -1,31 +1,26 @@
 #include "mainwin/ui/QuickSearchGrid.h"
 
-#include "mainwin/QuickSearch.h"
+#include "mainwin/QuickSearchModel.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 
-namespace {
-
-constexpr int IdRole = Qt::UserRole + 1;
-
-QString CapacityText(const QVariant& capacity) {
-    if (!capacity.isValid())
-        return {};
-    return QString::number(capacity.toDouble(), 'f', 2);
-}
-
-} // namespace
-
-TQuickSearchGrid::TQuickSearchGrid(QWidget* parent)
-    : QTableWidget(parent) {
+TQuickSearchGrid::TQuickSearchGrid(TQuickSearchModel& model, QWidget* parent)
+    : QTableView(parent)
+    , m_model(model) {
     setObjectName(QStringLiteral("cxDBTB_film_search"));
+    setModel(&model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(false);
     verticalHeader()->hide();
+    // Fixed row heights: the view never measures rows it does not show.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setStretchLastSection(true);
+    // Fitting a column to its contents measures the rows in sight, not all rows.
+    horizontalHeader()->setResizeContentsPrecision(0);
     setFrameShape(QFrame::Box);
     hide();
     connect(this, &QAbstractItemView::doubleClicked, this, [this] {
@@ -34,51 +29,24 @@ TQuickSearchGrid::TQuickSearchGrid(QWidget* parent)
     });
 }
 
-void TQuickSearchGrid::setRows(const QStringList& headers, const QList<QStringList>& cells,
-                               const QList<int>& ids) {
-    clear();
-    setColumnCount(int(headers.size()));
-    setHorizontalHeaderLabels(headers);
-    setRowCount(int(cells.size()));
-    for (int row = 0; row < cells.size(); ++row)
-        for (int column = 0; column < headers.size(); ++column) {
-            auto* item = new QTableWidgetItem(cells[row].value(column));
-            item->setData(IdRole, ids[row]);
-            setItem(row, column, item);
-        }
-    resizeColumnsToContents();
-    if (rowCount() > 0)
-        setCurrentCell(0, 0);
+int TQuickSearchGrid::rowCount() const {
+    return m_model.rowCount();
 }
 
-void TQuickSearchGrid::showFilms(const QList<TFilmSearchRow>& rows) {
-    QList<QStringList> cells;
-    QList<int> ids;
-    for (const TFilmSearchRow& row : rows) {
-        cells << QStringList{
-            QString::number(row.sortNo), row.title,  row.titleCn,    row.filmYear, row.media,
-            CapacityText(row.capacity),  row.hdName, row.filmVersion};
-        ids << row.id;
-    }
-    setRows({QStringLiteral("序号"), QStringLiteral("片名"), QStringLiteral("中文名"),
-             QStringLiteral("年份"), QStringLiteral("媒体格式"), QStringLiteral("容量"),
-             QStringLiteral("卷标"), QStringLiteral("影片版本")},
-            cells, ids);
-}
-
-void TQuickSearchGrid::showPeople(const QList<TPersonSearchRow>& rows) {
-    QList<QStringList> cells;
-    QList<int> ids;
-    for (const TPersonSearchRow& row : rows) {
-        cells << QStringList{row.name, row.englishName};
-        ids << row.id;
-    }
-    setRows({QStringLiteral("中文名"), QStringLiteral("英文名")}, cells, ids);
+void TQuickSearchGrid::setCurrentRow(int row) {
+    setCurrentIndex(m_model.index(row, 0));
 }
 
 int TQuickSearchGrid::currentId() const {
-    const QTableWidgetItem* item = currentItem();
-    return item ? item->data(IdRole).toInt() : -1;
+    return currentIndex().isValid() ? m_model.idAt(currentIndex().row()) : -1;
+}
+
+void TQuickSearchGrid::showFirstRows() {
+    scrollToTop();
+    for (int column = 0; column < m_model.columnCount(); ++column)
+        resizeColumnToContents(column);
+    if (rowCount() > 0)
+        setCurrentRow(0);
 }
 
 void TQuickSearchGrid::keyPressEvent(QKeyEvent* event) {
@@ -95,6 +63,6 @@ void TQuickSearchGrid::keyPressEvent(QKeyEvent* event) {
         emit backspacePressed();
         return;
     default:
-        QTableWidget::keyPressEvent(event);
+        QTableView::keyPressEvent(event);
     }
 }

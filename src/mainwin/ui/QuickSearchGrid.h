@@ -1,23 +1,26 @@
 #pragma once
 
-#include <QTableWidget>
+#include <QTableView>
 
-struct TFilmSearchRow;
-struct TPersonSearchRow;
+class TQuickSearchModel;
 
 // The quick search's result grid, floating under the search box over the
-// views: films (序号, 片名, 中文名, 年份, 媒体格式, 容量, 卷标, 影片版本) or people
-// (中文名, 英文名). Each row keeps its film or person ID.
-class TQuickSearchGrid : public QTableWidget {
+// views. A view over the search's model: it makes no item per cell and sizes
+// its columns from the first screen only, so a search that finds half the
+// catalogue costs what one screen costs.
+class TQuickSearchGrid : public QTableView {
     Q_OBJECT
 
 public:
-    explicit TQuickSearchGrid(QWidget* parent = nullptr);
+    explicit TQuickSearchGrid(TQuickSearchModel& model, QWidget* parent = nullptr);
 
-    void showFilms(const QList<TFilmSearchRow>& rows);
-    void showPeople(const QList<TPersonSearchRow>& rows);
-    // The current row's ID; -1 when there is none.
+    int rowCount() const;
+    int currentRow() const { return currentIndex().row(); }
+    void setCurrentRow(int row);
+    // The current row's film or person ID; -1 when there is none.
     int currentId() const;
+    // After a new search: the first row current, columns fitted to what is shown.
+    void showFirstRows();
 
 signals:
     void activated(int id);
@@ -28,6 +31,5 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void setRows(const QStringList& headers, const QList<QStringList>& cells,
-                 const QList<int>& ids);
+    TQuickSearchModel& m_model;
 };

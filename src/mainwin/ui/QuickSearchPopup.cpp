@@ -1,14 +1,19 @@
 #include "mainwin/ui/QuickSearchPopup.h"
 
 #include "app/Failure.h"
+#include "db/Database.h"
 #include "mainwin/QuickSearch.h"
+#include "mainwin/QuickSearchModel.h"
 #include "mainwin/ui/QuickSearchGrid.h"
 
 #include <QComboBox>
+#include <QDebug>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalBlocker>
+#include <QThread>
 
 TQuickSearchPopup::TQuickSearchPopup(TDatabase& database, TUserPrompt& prompt, QLineEdit& box,
                                      QComboBox& mode, QWidget& window)
@@ -18,9 +23,24 @@ TQuickSearchPopup::TQuickSearchPopup(TDatabase& database, TUserPrompt& prompt, Q
     , m_box(box)
     , m_mode(mode)
     , m_window(window)
+    , m_model(new TQuickSearchModel(this))
     // Floats over the views, under the search box.
-    , m_grid(new TQuickSearchGrid(&window)) {
-    connect(&m_box, &QLineEdit::textChanged, this, &TQuickSearchPopup::search);
+    , m_grid(new TQuickSearchGrid(*m_model, &window)) {
+    m_model->setFailureHandler([this](const std::exception& error) {
+        ReportFailure(m_prompt, QStringLiteral("无法搜索影片库。"), error);
+    });
+    m_pause.setSingleShot(true);
+    m_pause.setInterval(TypingPauseMs);
+    connect(&m_pause, &QTimer::timeout, this, &TQuickSearchPopup::search);
+    connect(&m_box, &QLineEdit::textChanged, this, [this](const QString& text) {
+        // An empty box hides the grid at once; anything else waits for a pause.
+        if (text.trimmed().isEmpty()) {
+            m_pause.stop();
+            hideResults();
+        } else {
+            m_pause.start();
+        }
+    });
     // The grid's rows belong to the mode they were found in.
     connect(&m_mode, &QComboBox::currentIndexChanged, this, [this] { hideResults(); });
     connect(m_grid, &TQuickSearchGrid::activated, this, &TQuickSearchPopup::choose);
@@ -35,23 +55,60 @@ TQuickSearchPopup::TQuickSearchPopup(TDatabase& database, TUserPrompt& prompt, Q
     });
     m_box.installEventFilter(this);
     m_window.installEventFilter(this);
+    buildIndex();
 }
 
-void TQuickSearchPopup::search(const QString& text) {
-    RunCommand(m_prompt, QStringLiteral("无法搜索影片库。"), [&] {
-        if (text.trimmed().isEmpty()) {
-            m_grid->hide();
+TQuickSearchPopup::~TQuickSearchPopup() {
+    if (m_builder) {
+        m_builder->wait();
+        delete m_builder;
+    }
+}
+
+void TQuickSearchPopup::buildIndex() {
+    // An attachment of its own: the window's stays free while the texts are read.
+    const QString path = m_database.path();
+    const TConnectParams params = m_database.params();
+    QPointer<TQuickSearchPopup> self(this);
+    m_builder = QThread::create([self, path, params] {
+        std::unique_ptr<TQuickSearchIndex> index;
+        try {
+            auto database = TDatabase::open(path, params);
+            index = std::make_unique<TQuickSearchIndex>(TQuickSearchIndex::load(*database));
+        } catch (const std::exception& error) {
+            // The engine goes on answering; nothing the user must act on.
+            qWarning() << "quick search index:" << FailureDetail(error);
             return;
         }
-        if (m_mode.currentIndex() == 0)
-            m_grid->showFilms(SearchFilms(m_database, text));
-        else
-            m_grid->showPeople(SearchPeople(m_database, text));
+        QMetaObject::invokeMethod(
+            self, [self, built = std::shared_ptr<TQuickSearchIndex>(std::move(index))]() mutable {
+                if (!self)
+                    return;
+                self->m_index = std::make_unique<TQuickSearchIndex>(std::move(*built));
+                emit self->indexReady();
+            });
+    });
+    m_builder->start(QThread::LowPriority);
+}
+
+void TQuickSearchPopup::search() {
+    const QString text = m_box.text();
+    if (text.trimmed().isEmpty())
+        return;
+    const bool ok = RunCommand(m_prompt, QStringLiteral("无法搜索影片库。"), [&] {
+        if (m_index)
+            m_index->refresh(m_database);
+        m_model->start(
+            std::make_unique<TQuickSearch>(m_database, m_index.get(), text, m_mode.currentIndex()));
+        m_grid->showFirstRows();
         place();
         m_grid->setVisible(m_grid->rowCount() > 0);
         if (m_grid->isVisible())
             m_grid->raise();
     });
+    if (!ok)
+        hideResults();
+    emit searched(text);
 }
 
 void TQuickSearchPopup::place() {
@@ -62,8 +119,9 @@ void TQuickSearchPopup::place() {
 }
 
 void TQuickSearchPopup::hideResults(bool clearText) {
+    m_pause.stop();
     m_grid->hide();
-    m_grid->setRowCount(0);
+    m_model->clear();
     if (clearText) {
         const QSignalBlocker quiet(&m_box);
         m_box.clear();
@@ -88,7 +146,7 @@ bool TQuickSearchPopup::eventFilter(QObject* watched, QEvent* event) {
         return false;
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Down && m_grid->isVisible()) {
-        m_grid->setCurrentCell(qMin(m_grid->currentRow() + 1, m_grid->rowCount() - 1), 0);
+        m_grid->setCurrentRow(qMin(m_grid->currentRow() + 1, m_grid->rowCount() - 1));
         m_grid->setFocus();
         return true;
     }
@@ -97,6 +155,11 @@ bool TQuickSearchPopup::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // A search still waiting for its pause runs now: Enter acts on what the box says.
+        if (m_pause.isActive()) {
+            m_pause.stop();
+            search();
+        }
         if (m_grid->isVisible())
             choose(m_grid->currentId());
         return true;
