@@ -1,14 +1,22 @@
 // The classification panel of the film page on a catalogue of 50,000 synthetic
-// films: building the standard and the user's trees, and opening a genre, a
-// year and a country (counts, capacity, first page), each beside the plain
-// statements run directly through the Firebird layer (the engine's floor).
+// films: building the standard and the user's trees, a node's count and
+// capacity for each kind of node, every node's numbers (what `yingxia-cli
+// tree` prints), and opening a genre, a year and a country (counts, capacity,
+// first page). Each is paired in the same iteration with its floor, the
+// program's own statements run directly through the Firebird layer; counters
+// floor_ms and ratio (ours / floor). The tree's floor is the distinct
+// statements as the classification was first written (counter specified_ms).
 //
 // YINGXIA_SYNTHETIC_CATALOGUE=FILE uses a copy of an existing synthetic
-// catalogue (made by synthetic-catalogue) instead of making one.
+// catalogue (made by synthetic-catalogue) instead of making one, e.g. one of
+// 200,000 films. The catalogue gets the program's extra indexes first, as the
+// program gives them at start.
 
 #include "BenchCatalogue.h"
 
 #include "db/Database.h"
+#include "db/ExtraIndexes.h"
+#include "db/Lookups.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "mainwin/ClassificationSql.h"
@@ -18,6 +26,7 @@
 #include "mainwin/StandardTree.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <memory>
 #include <stdexcept>
@@ -30,7 +39,22 @@ constexpr int Films = 50000;
 constexpr int PageSize = 100;
 
 TDatabase& Catalogue() {
-    return SharedBenchCatalogue();
+    static TDatabase& db = []() -> TDatabase& {
+        TDatabase& shared = SharedBenchCatalogue();
+        AddMissingExtraIndexes(shared);
+        return shared;
+    }();
+    return db;
+}
+
+double MsSince(const QElapsedTimer& timer) {
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void SetRatio(benchmark::State& state, double ours, double floor, const char* name = "floor_ms") {
+    state.counters[name] =
+        floor / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["ratio"] = floor > 0 ? ours / floor : 0;
 }
 
 // The categories opened, by the text of their node in the standard tree.
@@ -86,34 +110,45 @@ int CountNodes(const TClassNode& node) {
     return nodes;
 }
 
-void BM_BuildStandardTree(benchmark::State& state) {
-    int nodes = 0;
-    for (auto _ : state)
-        nodes = CountNodes(BuildStandardTree(Catalogue()));
-    state.counters["nodes"] = nodes;
-}
-BENCHMARK(BM_BuildStandardTree)->Unit(benchmark::kMillisecond);
-
-// The plain genre, country and year statements (DISTINCT over the films' child
-// rows): the branches that grow with the catalogue.
-void BM_BuildStandardTree_EngineFloor(benchmark::State& state) {
-    const QString statements[] = {
+// The distinct statements as the classification was first written (DISTINCT
+// over the films' child rows and every film): the branches that grow with the
+// catalogue.
+double SpecifiedTreeMs() {
+    static const QString statements[] = {
         QStringLiteral(" select distinct a.genreid, b.name from film_genre a, dict_genre b"
                        " where a.genreid = b.id order by b.SortNO"),
+        QStringLiteral(" Select Distinct b.Name from Collection a, DICT_3D b"
+                       " where a.ThreeDID = b.ID order by b.sortno"),
         QStringLiteral(" Select Distinct a.COUNTRYID, b.Name from FILM_COUNTRY a, DICT_COUNTRY b"
                        " where a.CountryID = b.ID order by b.Name"),
         QStringLiteral(" Select Distinct FILMYEAR from Film order by FILMYEAR Desc"),
+        QStringLiteral(" Select Distinct RATINGPICID from Film order by RATINGPICID Desc"),
     };
-    int rows = 0;
-    for (auto _ : state) {
-        TTransaction transaction(Catalogue(), TTransaction::Access::ReadOnly);
-        rows = 0;
-        for (const QString& sql : statements)
-            rows += ReadAllDirectly(transaction, sql);
-    }
-    state.counters["rows"] = rows;
+    QElapsedTimer timer;
+    timer.start();
+    TTransaction transaction(Catalogue(), TTransaction::Access::ReadOnly);
+    for (const QString& sql : statements)
+        ReadAllDirectly(transaction, sql);
+    return MsSince(timer);
 }
-BENCHMARK(BM_BuildStandardTree_EngineFloor)->Unit(benchmark::kMillisecond);
+
+void BM_BuildStandardTree(benchmark::State& state) {
+    BuildStandardTree(Catalogue()); // the first reading of each page is no tree's cost
+    int nodes = 0;
+    double ours = 0, floor = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        nodes = CountNodes(BuildStandardTree(Catalogue()));
+        const double ms = MsSince(timer);
+        state.SetIterationTime(ms / 1e3);
+        ours += ms;
+        floor += SpecifiedTreeMs();
+    }
+    state.counters["nodes"] = nodes;
+    SetRatio(state, ours, floor, "specified_ms");
+}
+BENCHMARK(BM_BuildStandardTree)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_BuildCustomTree(benchmark::State& state) {
     int nodes = 0;
@@ -122,6 +157,112 @@ void BM_BuildCustomTree(benchmark::State& state) {
     state.counters["nodes"] = nodes;
 }
 BENCHMARK(BM_BuildCustomTree)->Unit(benchmark::kMillisecond);
+
+// One node of each kind: its parent's text and its own (empty: the first
+// node under the parent).
+struct TNodeKind {
+    const char* parent;
+    const char* node;
+};
+const TNodeKind NodeKinds[] = {
+    {"影片类型", ""}, {"收藏方式", "硬盘保存"},   {"硬盘保存", ""},
+    {"媒体类型", ""}, {"媒体类型", "无媒体类型"}, {"2D/3D", ""},
+    {"字幕", ""},     {"字幕", "无字幕"},         {"制作组", "无制作组信息"},
+    {"影片年代", ""}, {"影片地区", ""},           {"IMDB评分", ""},
+    {"MPAA分级", ""}, {"MPAA分级", "无分级信息"}, {"影片票房", "1亿以上"},
+};
+
+const TClassNode* FindNode(const TClassNode& node, const QString& text) {
+    if (node.text == text)
+        return &node;
+    for (const TClassNode& child : node.children)
+        if (const TClassNode* found = FindNode(child, text))
+            return found;
+    return nullptr;
+}
+
+TFilmListSql NodeSql(const TNodeKind& kind) {
+    static const TClassNode tree = BuildStandardTree(Catalogue());
+    const QString parentText = QString::fromUtf8(kind.parent);
+    QString text = QString::fromUtf8(kind.node);
+    const TClassNode* parent = FindNode(tree, parentText);
+    if (text.isEmpty() && parent && !parent->children.isEmpty())
+        text = parent->children.first().text;
+    const auto sql = StandardClassificationSql(Catalogue(), parentText, text);
+    if (!sql)
+        throw std::runtime_error("no statements for " + text.toStdString());
+    return *sql;
+}
+
+// Arg: the index into NodeKinds. A node's count and capacity as the status
+// bar reads them, beside the same two statements run directly.
+void BM_NodeNumbers(benchmark::State& state) {
+    const TFilmListSql sql = NodeSql(NodeKinds[state.range(0)]);
+    state.SetLabel(sql.caption.toStdString());
+    double ours = 0, floor = 0;
+    int films = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        films = QueryFilmSum(Catalogue(), sql.countSum);
+        benchmark::DoNotOptimize(FormatCapacity(Catalogue(), sql.capacitySum));
+        const double ms = MsSince(timer);
+        state.SetIterationTime(ms / 1e3);
+        ours += ms;
+        timer.restart();
+        benchmark::DoNotOptimize(ScalarDirectly(Catalogue(), sql.countSum));
+        benchmark::DoNotOptimize(ScalarDirectly(Catalogue(), sql.capacitySum));
+        floor += MsSince(timer);
+    }
+    state.counters["films"] = films;
+    SetRatio(state, ours, floor);
+}
+BENCHMARK(BM_NodeNumbers)
+    ->DenseRange(0, int(std::size(NodeKinds)) - 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Every node of the standard tree with its numbers, as `yingxia-cli tree`
+// prints them: the tree, then each node's two statements; the floor runs the
+// same statements directly.
+void BM_StandardTreeWithNumbers(benchmark::State& state) {
+    double ours = 0, floor = 0;
+    int nodes = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const TClassNode tree = BuildStandardTree(Catalogue());
+        QList<TFilmListSql> statements;
+        const auto walk = [&](auto& self, const TClassNode& parent) -> void {
+            for (const TClassNode& node : parent.children) {
+                if (const auto sql = StandardClassificationSql(Catalogue(), parent.text, node.text))
+                    statements << *sql;
+                self(self, node);
+            }
+        };
+        walk(walk, tree);
+        for (const TFilmListSql& sql : statements) {
+            benchmark::DoNotOptimize(QueryFilmSum(Catalogue(), sql.countSum));
+            benchmark::DoNotOptimize(FormatCapacity(Catalogue(), sql.capacitySum));
+        }
+        const double ms = MsSince(timer);
+        state.SetIterationTime(ms / 1e3);
+        ours += ms;
+        nodes = int(statements.size());
+        timer.restart();
+        for (const TFilmListSql& sql : statements) {
+            benchmark::DoNotOptimize(ScalarDirectly(Catalogue(), sql.countSum));
+            benchmark::DoNotOptimize(ScalarDirectly(Catalogue(), sql.capacitySum));
+        }
+        floor += MsSince(timer);
+    }
+    state.counters["nodes"] = nodes;
+    SetRatio(state, ours, floor);
+}
+BENCHMARK(BM_StandardTreeWithNumbers)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Arg: 0 a genre, 1 a year, 2 a country, each the first under its category.
 void BM_OpenClassification(benchmark::State& state) {

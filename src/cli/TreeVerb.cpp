@@ -30,15 +30,24 @@ std::optional<TFilmListSql> NodeSql(TTreeWalk& walk, const TClassNode* parent, i
     return StandardClassificationSql(walk.database, parent->text, node.text);
 }
 
+// The count the status bar shows. Only the root's goes through the film list
+// (it counts all films its own way); opening the list for every node would
+// also read each capacity a second time.
+int FilmCount(TDatabase& database, const TFilmListSql& sql, bool root) {
+    if (!root)
+        return QueryFilmSum(database, sql.countSum);
+    TFilmListQuery query(database);
+    query.setClassification(sql);
+    query.open();
+    return query.filmCount();
+}
+
 QJsonObject NodeJson(TTreeWalk& walk, const TClassNode* parent, int parentLevel,
                      const TClassNode& node) {
     QJsonObject json{{QStringLiteral("text"), node.text},
                      {QStringLiteral("category"), node.category}};
     if (const auto sql = NodeSql(walk, parent, parentLevel, node)) {
-        TFilmListQuery query(walk.database);
-        query.setClassification(*sql);
-        query.open();
-        json.insert(QStringLiteral("films"), query.filmCount());
+        json.insert(QStringLiteral("films"), FilmCount(walk.database, *sql, !parent));
         json.insert(QStringLiteral("capacity"), FormatCapacity(walk.database, sql->capacitySum));
     }
     QJsonArray children;

@@ -1,5 +1,7 @@
 #include "mainwin/AwardsClassification.h"
 
+#include "mainwin/ClassificationSql.h"
+
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -118,8 +120,5 @@ TFilmListSql AwardRowClassification(TDatabase& database, int awardId, TAwardsVie
     }
     transaction.commit();
 
-    return {QStringLiteral(" Select * from v_film where flag_Awards = 1"),
-            QStringLiteral(" Select Count(*) as FilmSum from v_film where flag_Awards = 1"),
-            QStringLiteral(" Select Sum(CAPACITY) as CAPACITY from v_film where flag_awards = 1"),
-            caption};
+    return AwardsMarkSql(caption);
 }

@@ -18,13 +18,23 @@
 
 namespace {
 
-const QString CountFromFilm = QStringLiteral(" Select Count(*) as FilmSum from v_film where ");
 const QString SelectFromFilm = QStringLiteral(" Select * from v_film where ");
 const QString CapacityOfCopies =
     QStringLiteral(" Select Sum(CAPACITY) as CAPACITY from Collection where ");
-// The copies of films selected by a condition on FILM written on "b.".
-const QString CapacityByFilm = QStringLiteral(
-    " Select Sum(a.CAPACITY) as CAPACITY from Collection a, film b where a.FilmiD = b.id   and ");
+
+// Counts and capacities are read from the tables whose rows make the film
+// list's rows (a film with each of its copies, or alone), never through the
+// view: it builds every film's fifteen joins only to count them (16 s for one
+// storage mode at 50,000 films).
+//
+// The archive and hard-disk filters are appended to these statements by name.
+// Offered as expressions, they are tested on the joined rows; offered as the
+// copy's own columns, the engine would combine their indexes into each
+// film's copy lookup, which reads the whole index once per film (7.6 s).
+const QString FilterColumns =
+    QStringLiteral("b.CAPACITY, b.FLAG_WATCH + 0 as FLAG_WATCH, b.HD_HDID + 0 as HD_HDID");
+const QString FilmsWithCopies =
+    QStringLiteral(" from FILM a left join COLLECTION b on a.ID = b.FILMID) f where ");
 
 QString IdOf(TDatabase& database, const QString& table, const QString& name) {
     bool ok = false;
@@ -32,40 +42,59 @@ QString IdOf(TDatabase& database, const QString& table, const QString& name) {
     return QString::number(ok ? id : 0);
 }
 
-// A condition on one column of V_FILM and the same on COLLECTION.
-TFilmListSql OnCopy(const QString& condition, const QString& copyCondition,
-                    const QString& caption) {
-    return {SelectFromFilm + condition, CountFromFilm + condition, CapacityOfCopies + copyCondition,
-            caption};
+// Count and capacity over rows `from` names (its own "where" left open),
+// offering `columns`, the copy's capacity and the filter columns.
+TFilmListSql OverRows(const QString& top, const QString& columns, const QString& from,
+                      const QString& condition, const QString& caption) {
+    const QString rows = QStringLiteral(" from (select ") + columns + QStringLiteral(", ") +
+                         FilterColumns + from + condition;
+    return {top, QStringLiteral(" Select Count(*) as FilmSum") + rows,
+            QStringLiteral(" Select Sum(CAPACITY) as CAPACITY") + rows, caption};
 }
 
-TFilmListSql OnCopy(const QString& condition, const QString& caption) {
-    return OnCopy(condition, condition, caption);
+// A condition on V_FILM's film columns: the rows are the films it selects,
+// each with its copies.
+TFilmListSql OnFilm(const QString& condition, const QString& caption) {
+    return OverRows(SelectFromFilm + condition,
+                    QStringLiteral("a.FILMYEAR, a.RATINGPICID, a.MPAA_ID, a.HONGKONG_ID,"
+                                   " a.BOXOFFICE, a.FLAG_AWARDS"),
+                    FilmsWithCopies, condition, caption);
 }
 
-// A condition on V_FILM and the same written on FILM as "b.".
-TFilmListSql OnFilm(const QString& condition, const QString& filmCondition,
-                    const QString& caption) {
-    return {SelectFromFilm + condition, CountFromFilm + condition, CapacityByFilm + filmCondition,
-            caption};
+// A condition on one copy column that no copy-less film meets (column = ID):
+// the rows are the matching copies of existing films, found by the column's
+// index; the capacity is every matching copy's, as the copies table gives it.
+TFilmListSql OnCopy(const QString& column, const QString& value, const QString& caption) {
+    const QString condition = column + QStringLiteral(" = ") + value;
+    return {SelectFromFilm + condition,
+            QStringLiteral(" Select Count(*) as FilmSum from COLLECTION b join FILM a"
+                           " on a.ID = b.FILMID where b.") +
+                condition,
+            CapacityOfCopies + condition, caption};
+}
+
+// A copy column's "无…" node: copies without a value and films without any
+// copy (their row has none either).
+TFilmListSql OnMissingCopyValue(const QString& column, const QString& condition,
+                                const QString& caption) {
+    const TFilmListSql rows =
+        OverRows({}, QStringLiteral("b.") + column, FilmsWithCopies, condition, caption);
+    return {SelectFromFilm + condition, rows.countSum, CapacityOfCopies + condition, caption};
 }
 
 // Films through a child table (genre, country, director, actor): the view that
-// repeats each film per child row lists them. Count and capacity start from
-// the child rows that match instead: through the view (or from FILM) the
-// engine would build every film's joins only to drop most of them (4 s for one
-// genre at 50,000 films). The rows counted and summed are the same: each
-// matching child row with its film and that film's copies.
-TFilmListSql ThroughChild(const QString& view, const QString& viewCondition,
-                          const QString& childTable, const QString& childCondition,
-                          const QString& caption) {
-    const QString fromChild = QStringLiteral(" from ") + childTable +
-                              QStringLiteral(" c join FILM a on a.ID = c.FilmID"
-                                             " left join Collection b on a.ID = b.FilmID where ") +
-                              childCondition;
-    return {QStringLiteral(" Select * from ") + view + QStringLiteral(" where ") + viewCondition,
-            QStringLiteral(" Select Count(*) as FilmSum") + fromChild,
-            QStringLiteral(" select Sum(b.CAPACITY) as CAPACITY") + fromChild, caption};
+// repeats each film per child row lists them; the rows counted and summed are
+// the same: each matching child row with its film and that film's copies.
+// `condition` is written on the child's key column, which the view names alike.
+TFilmListSql ThroughChild(const QString& view, const QString& childTable, const QString& key,
+                          const QString& condition, const QString& caption) {
+    return OverRows(QStringLiteral(" Select * from ") + view + QStringLiteral(" where ") +
+                        condition,
+                    QStringLiteral("c.") + key,
+                    QStringLiteral(" from ") + childTable +
+                        QStringLiteral(" c join FILM a on a.ID = c.FILMID"
+                                       " left join COLLECTION b on a.ID = b.FILMID) f where "),
+                    condition, caption);
 }
 
 // Every country row of the name: some countries are kept under two spellings
@@ -91,8 +120,8 @@ QString AnyOf(const QString& column, const QStringList& ids) {
 
 TFilmListSql CountrySql(TDatabase& database, const QString& name) {
     const QStringList ids = CountryIds(database, name);
-    return ThroughChild(QStringLiteral("v_film_byCountry"), AnyOf(QStringLiteral("CountryID"), ids),
-                        QStringLiteral("FILM_COUNTRY"), AnyOf(QStringLiteral("c.COUNTRYID"), ids),
+    return ThroughChild(QStringLiteral("v_film_byCountry"), QStringLiteral("FILM_COUNTRY"),
+                        QStringLiteral("COUNTRYID"), AnyOf(QStringLiteral("CountryID"), ids),
                         QStringLiteral("影片地区：") + name);
 }
 
@@ -110,11 +139,8 @@ std::optional<TFilmListSql> BoxOfficeSql(const QString& band) {
         {QStringLiteral("1千万以下"), QStringLiteral("(boxoffice > 0 and boxoffice < 10000000)")},
         {QStringLiteral("无票房信息"), QStringLiteral("(boxoffice = 0 or boxoffice is null)")}};
     for (const auto& [text, condition] : bands)
-        if (text == band) {
-            QString onFilm = condition;
-            onFilm.replace(QStringLiteral("boxoffice"), QStringLiteral("b.BoxOffice"));
-            return OnFilm(condition, onFilm, QStringLiteral("票房：") + band);
-        }
+        if (text == band)
+            return OnFilm(condition, QStringLiteral("票房：") + band);
     return std::nullopt;
 }
 
@@ -127,20 +153,17 @@ std::optional<TFilmListSql> BoxOfficeSql(const QString& band) {
 TFilmListSql RatingSql(TDatabase& database, const QString& table, const QString& column,
                        const QString& caption, const QString& name) {
     if (name == QStringLiteral("无分级信息")) {
-        const auto unrated = [&](const QString& filmColumn) {
-            return QStringLiteral("not exists (select 1 from %1 r where r.ID <> 0"
-                                  " and cast(r.ID as varchar(16)) = %2)")
-                .arg(table, filmColumn);
-        };
-        return OnFilm(unrated(column), unrated(QStringLiteral("b.") + column), caption + name);
+        return OnFilm(QStringLiteral("not exists (select 1 from %1 r where r.ID <> 0"
+                                     " and cast(r.ID as varchar(16)) = %2)")
+                          .arg(table, column),
+                      caption + name);
     }
     // A name that no longer names exactly one row selects nothing, rather than
     // the films stored with "0".
     const QString id = IdOf(database, table, name);
     if (id == QStringLiteral("0"))
-        return OnFilm(QStringLiteral("1 = 0"), QStringLiteral("1 = 0"), caption + name);
-    const QString value = QStringLiteral(" = '") + id + u'\'';
-    return OnFilm(column + value, QStringLiteral("b.") + column + value, caption + name);
+        return OnFilm(QStringLiteral("1 = 0"), caption + name);
+    return OnFilm(column + QStringLiteral(" = '") + id + u'\'', caption + name);
 }
 
 std::optional<TFilmListSql> SaveModeSql(const QString& mode) {
@@ -149,7 +172,7 @@ std::optional<TFilmListSql> SaveModeSql(const QString& mode) {
     const qsizetype m = modes.indexOf(mode);
     if (m < 0)
         return std::nullopt;
-    return OnCopy(QStringLiteral("SaveMode = %1").arg(m), QStringLiteral("savemode = %1").arg(m),
+    return OnCopy(QStringLiteral("SaveMode"), QString::number(m),
                   QStringLiteral("收藏方式：") + mode);
 }
 
@@ -158,15 +181,13 @@ std::optional<TFilmListSql> RatingPicSql(const QString& text) {
     const int band = text.toInt(&ok);
     if (!ok)
         return std::nullopt;
-    const QString value = QStringLiteral(" = %1").arg(band);
-    return OnFilm(QStringLiteral("RATINGPICID") + value, QStringLiteral("b.RATINGPICID") + value,
+    return OnFilm(QStringLiteral("RATINGPICID = %1").arg(band),
                   QStringLiteral("IMDB评分：") + text);
 }
 
 TFilmListSql YearSql(const QString& text) {
     const QString year = text == QString::fromUtf16(NoYearText) ? QString() : text;
-    const QString value = QStringLiteral(" = '") + QuoteSQL(year) + u'\'';
-    return OnFilm(QStringLiteral("filmYear") + value, QStringLiteral("b.FilmYear") + value,
+    return OnFilm(QStringLiteral("filmYear = '") + QuoteSQL(year) + u'\'',
                   QStringLiteral("影片年代：") + text);
 }
 
@@ -177,28 +198,26 @@ TFilmListSql CopyReferenceSql(TDatabase& database, const QString& table, const Q
                               const QString& text) {
     if (!noneText.isEmpty() && text == noneText) {
         const QString condition = QStringLiteral("(%1 = -1 or %1 is null)").arg(column);
-        return OnCopy(condition, captionPrefix + text);
+        return OnMissingCopyValue(column, condition, captionPrefix + text);
     }
-    return OnCopy(column + QStringLiteral(" = ") + IdOf(database, table, text),
-                  captionPrefix + text);
+    return OnCopy(column, IdOf(database, table, text), captionPrefix + text);
 }
 
 TFilmListSql SubtitleSql(TDatabase& database, const QString& text) {
     const QString caption = QStringLiteral("字幕：") + text;
     if (text == QStringLiteral("无字幕"))
-        return OnCopy(QStringLiteral("(Dis_Subtitles is null or Dis_Subtitles = '')"), caption);
+        return OnMissingCopyValue(QStringLiteral("DIS_SUBTITLES"),
+                                  QStringLiteral("(Dis_Subtitles is null or Dis_Subtitles = '')"),
+                                  caption);
     const QString condition =
         QStringLiteral("SubTitlesID = ") + IdOf(database, QStringLiteral("DICT_SUBTITLES"), text);
-    const QString view = QStringLiteral(" from V_FILM_BYSUBTITLES where ") + condition;
-    // Counted from the matching subtitle rows (see ThroughChild): the same rows
-    // as the view's, without building every film's joins.
-    const QString fromChild =
+    // The view's rows: each matching subtitle row with its copy and film.
+    return OverRows(
+        QStringLiteral(" Select * from V_FILM_BYSUBTITLES where ") + condition,
+        QStringLiteral("s.SUBTITLESID"),
         QStringLiteral(" from COLLECTION_SUBTITLES s join COLLECTION b on b.ID = s.COLLID"
-                       " join FILM a on a.ID = b.FILMID where s.") +
-        condition;
-    return {QStringLiteral(" Select *") + view,
-            QStringLiteral(" Select Count(*) as FilmSum") + fromChild,
-            QStringLiteral(" Select Sum(b.CAPACITY) as CAPACITY") + fromChild, caption};
+                       " join FILM a on a.ID = b.FILMID) f where "),
+        condition, caption);
 }
 
 } // namespace
@@ -209,8 +228,8 @@ StandardClassificationSql(TDatabase& database, const QString& parentText, const 
     const QString& t = nodeText;
     if (p == QStringLiteral("影片类型")) {
         const QString id = IdOf(database, QStringLiteral("DICT_GENRE"), t);
-        return ThroughChild(QStringLiteral("v_film_ByGenre"), QStringLiteral("GenreID = ") + id,
-                            QStringLiteral("FILM_GENRE"), QStringLiteral("c.genreid = ") + id,
+        return ThroughChild(QStringLiteral("v_film_ByGenre"), QStringLiteral("FILM_GENRE"),
+                            QStringLiteral("GENREID"), QStringLiteral("GenreID = ") + id,
                             QStringLiteral("影片类型：") + t);
     }
     if (p == QStringLiteral("收藏方式"))
@@ -253,17 +272,21 @@ StandardClassificationSql(TDatabase& database, const QString& parentText, const 
     return std::nullopt; // the root, a category node, or a text no branch knows
 }
 
+TFilmListSql AwardsMarkSql(const QString& caption) {
+    return OnFilm(QStringLiteral("flag_Awards = 1"), caption);
+}
+
 TFilmListSql DirectorFilter(TDatabase& database, int personId) {
     const QString id = QString::number(personId);
-    return ThroughChild(QStringLiteral("V_FILM_BYDIRECTOR"), QStringLiteral("personid = ") + id,
-                        QStringLiteral("FILM_DIRECTOR"), QStringLiteral("c.PERSONID = ") + id,
+    return ThroughChild(QStringLiteral("V_FILM_BYDIRECTOR"), QStringLiteral("FILM_DIRECTOR"),
+                        QStringLiteral("PERSONID"), QStringLiteral("personid = ") + id,
                         QStringLiteral("导演：") + GetPersonFullName(database, personId));
 }
 
 TFilmListSql ActorFilter(TDatabase& database, int personId) {
     const QString id = QString::number(personId);
-    return ThroughChild(QStringLiteral("V_FILM_BYArtors"), QStringLiteral("PERSONID = ") + id,
-                        QStringLiteral("FILM_PERSONATOR"), QStringLiteral("c.PERSONID = ") + id,
+    return ThroughChild(QStringLiteral("V_FILM_BYArtors"), QStringLiteral("FILM_PERSONATOR"),
+                        QStringLiteral("PERSONID"), QStringLiteral("PERSONID = ") + id,
                         QStringLiteral("主演：") + GetPersonFullName(database, personId));
 }
 
@@ -272,6 +295,7 @@ namespace {
 struct TCustomRowRef {
     int id = 0;
     QString column;
+    bool onCopy = false; // the column is the copy's (a classification of copies)
 };
 
 // The film column of a classification: only the program's own generated
@@ -289,13 +313,14 @@ QString CheckedFilmColumn(const QVariant& fid, int id) {
 // The first classification row of that name on that layer.
 std::optional<TCustomRowRef> CustomRow(TTransaction& transaction, const QString& name, int layer) {
     TQuery query(transaction);
-    query.open(QStringLiteral("select ID, FID from DICT_MYCUSTOM where DISNAME = :NAME"
-                              " and LAYER = :LAYER order by SORTNO, ID"),
-               {{QStringLiteral("NAME"), name}, {QStringLiteral("LAYER"), layer}});
+    query.open(
+        QStringLiteral("select ID, FID, CLASSIFICATION from DICT_MYCUSTOM where DISNAME = :NAME"
+                       " and LAYER = :LAYER order by SORTNO, ID"),
+        {{QStringLiteral("NAME"), name}, {QStringLiteral("LAYER"), layer}});
     if (!query.next())
         return std::nullopt;
     const int id = query.value(0).toInt();
-    return TCustomRowRef{id, CheckedFilmColumn(query.value(1), id)};
+    return TCustomRowRef{id, CheckedFilmColumn(query.value(1), id), query.value(2).toInt() == 1};
 }
 
 std::optional<int> CustomItemId(TTransaction& transaction, const QString& name, int category) {
@@ -308,10 +333,19 @@ std::optional<int> CustomItemId(TTransaction& transaction, const QString& name, 
     return query.value(0).toInt();
 }
 
-TFilmListSql OnView(const QString& condition, const QString& caption) {
-    return {QStringLiteral(" Select * from v_Film where ") + condition, CountFromFilm + condition,
-            QStringLiteral(" Select Sum(CAPACITY) as CAPACITY from v_film where ") + condition,
-            caption};
+// Films, or copies, whose column of the classification meets the condition.
+// A copy column is only ever set on a copy, so its rows are the copies of
+// existing films that meet it.
+TFilmListSql OnCustomColumn(const TCustomRowRef& row, const QString& test, const QString& caption) {
+    const QString condition = row.column + test;
+    const QString top = QStringLiteral(" Select * from v_Film where ") + condition;
+    if (!row.onCopy)
+        return OverRows(top, QStringLiteral("a.") + row.column, FilmsWithCopies, condition,
+                        caption);
+    const QString rows =
+        QStringLiteral(" from COLLECTION b join FILM a on a.ID = b.FILMID where b.") + condition;
+    return {top, QStringLiteral(" Select Count(*) as FilmSum") + rows,
+            QStringLiteral(" Select Sum(b.CAPACITY) as CAPACITY") + rows, caption};
 }
 
 } // namespace
@@ -326,7 +360,7 @@ std::optional<TFilmListSql> CustomClassificationSql(TDatabase& database, const Q
         const auto row = CustomRow(transaction, nodeText, nodeLevel);
         if (!row)
             return std::nullopt;
-        return OnView(row->column + QStringLiteral(" > 0"), nodeText);
+        return OnCustomColumn(*row, QStringLiteral(" > 0"), nodeText);
     }
     const auto category = CustomRow(transaction, parentText, parentLevel);
     if (!category)
@@ -334,5 +368,5 @@ std::optional<TFilmListSql> CustomClassificationSql(TDatabase& database, const Q
     const auto item = CustomItemId(transaction, nodeText, category->id);
     if (!item)
         return std::nullopt;
-    return OnView(category->column + QStringLiteral(" = ") + QString::number(*item), nodeText);
+    return OnCustomColumn(*category, QStringLiteral(" = ") + QString::number(*item), nodeText);
 }

@@ -17,6 +17,9 @@ class TDatabase;
 std::optional<TFilmListSql>
 StandardClassificationSql(TDatabase& database, const QString& parentText, const QString& nodeText);
 
+// The films the awards classification has marked (FILM.FLAG_AWARDS = 1).
+TFilmListSql AwardsMarkSql(const QString& caption);
+
 // Films directed by, or acted in by, a person ("导演：" / "主演：" + the name).
 TFilmListSql DirectorFilter(TDatabase& database, int personId);
 TFilmListSql ActorFilter(TDatabase& database, int personId);

@@ -114,15 +114,63 @@ TClassNode GroupBranch(TTransaction& transaction) {
     return branch;
 }
 
+// The distinct values of an indexed FILM column, smallest first, read by
+// stepping through the index from one value to the next instead of a distinct
+// over every film (a film record is wide: 130 ms at 50,000 films against a
+// few milliseconds). Each step must start past the previous value: from ">"
+// alone the engine starts at the value itself and reads every film that has
+// it. `read` is the column as the step reads it (its value is bound back as
+// :V), `past` the step's condition on :V.
+QVariantList IndexedValues(TTransaction& transaction, const QString& column, const QString& read,
+                           const QString& past) {
+    TQuery step(transaction);
+    step.open(QStringLiteral("select first 1 %1 from FILM where %2 is not null order by %2")
+                  .arg(read, column));
+    QVariant value = step.next() ? step.value(0) : QVariant();
+    step.prepare(
+        QStringLiteral("select first 1 %1 from FILM where %2 order by %3").arg(read, past, column));
+    QVariantList values;
+    while (value.isValid() && !value.isNull() && !values.contains(value)) {
+        values << value;
+        step.bind(QStringLiteral("V"), value);
+        step.open();
+        value = step.next() ? step.value(0) : QVariant();
+    }
+    return values;
+}
+
+QStringList IntegersDesc(TTransaction& transaction, const QString& column) {
+    QStringList texts;
+    for (const QVariant& value :
+         IndexedValues(transaction, column, column, column + QStringLiteral(" >= :V + 1")))
+        texts.prepend(QString::number(value.toLongLong()));
+    return texts;
+}
+
+// Years are read and bound back as their stored bytes. Texts compare as if
+// padded with spaces, so within the column's 16 bytes the smallest text above
+// V is V padded to 15 bytes followed by "!" (the first byte above a space). A
+// value of all 16 bytes has no such successor; from it the step is "<>" alone
+// (slow, but such a year is no real one).
+QStringList YearsDesc(TTransaction& transaction) {
+    const QString v = QStringLiteral("cast(:V as varchar(16) character set none)");
+    const QString trimmed = QStringLiteral("trim(trailing from %1)").arg(v);
+    const QString past = QStringLiteral("FILMYEAR >= iif(octet_length(%1) < 16,"
+                                        " rpad(%1, 15) || '!', %2) and FILMYEAR <> %2")
+                             .arg(trimmed, v);
+    const QString read = QStringLiteral("cast(FILMYEAR as varchar(16) character set octets)");
+    QStringList texts;
+    for (const QVariant& value : IndexedValues(transaction, QStringLiteral("FILMYEAR"), read, past))
+        texts.prepend(QString::fromUtf8(value.toByteArray()));
+    return texts;
+}
+
 // An empty year stands as "无年代信息" in its place in the order. A film whose
 // year is NULL is not selected by that node (it selects the empty text), so a
 // NULL year makes no node.
 TClassNode YearBranch(TTransaction& transaction) {
     TClassNode branch = Category(QStringLiteral("影片年代"));
-    const QStringList years =
-        Texts(transaction, QStringLiteral("select distinct FILMYEAR from FILM"
-                                          " where FILMYEAR is not null order by FILMYEAR desc"));
-    for (const QString& year : years)
+    for (const QString& year : YearsDesc(transaction))
         branch.children << Leaf(year.isEmpty() ? QString::fromUtf16(NoYearText) : year);
     return branch;
 }
@@ -141,9 +189,7 @@ TClassNode CountryBranch(TTransaction& transaction) {
 
 TClassNode RatingPicBranch(TTransaction& transaction) {
     return Category(QStringLiteral("IMDB评分"),
-                    Leaves(Texts(transaction, QStringLiteral("select distinct RATINGPICID from FILM"
-                                                             " where RATINGPICID is not null"
-                                                             " order by RATINGPICID desc"))));
+                    Leaves(IntegersDesc(transaction, QStringLiteral("RATINGPICID"))));
 }
 
 // The film keeps its rating IDs as text; compared as text so that an empty

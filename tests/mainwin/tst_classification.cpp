@@ -35,6 +35,29 @@ QStringList Texts(const TClassNode& node) {
     return texts;
 }
 
+// The numbers the film list shows for a node: its count and its capacity,
+// read by the node's own statements and by counting and summing the rows of
+// its list statement, which is the view statement as written for the node.
+struct TNodeNumbers {
+    int films = 0;
+    QString capacity;
+    bool operator==(const TNodeNumbers&) const = default;
+};
+
+TNodeNumbers Reshaped(TDatabase& db, const TFilmListSql& sql) {
+    return {QueryFilmSum(db, sql.countSum), FormatCapacity(db, sql.capacitySum)};
+}
+
+TNodeNumbers FromList(TDatabase& db, const TFilmListSql& sql) {
+    return {QueryFilmSum(db, QStringLiteral("select count(*) as FilmSum from (") + sql.top + u')'),
+            FormatCapacity(db, QStringLiteral("select sum(CAPACITY) as CAPACITY from (") + sql.top +
+                                   u')')};
+}
+
+char* toString(const TNodeNumbers& numbers) {
+    return QTest::toString(QStringLiteral("%1 films, %2").arg(numbers.films).arg(numbers.capacity));
+}
+
 } // namespace
 
 class TestClassification : public QObject {
@@ -42,6 +65,103 @@ class TestClassification : public QObject {
 
 private:
     std::unique_ptr<TSeededCatalogue> m_cat;
+
+    // 42 films; see reshapedNumbersEqualTheList.
+    static void FillGenerated(TSeededCatalogue& cat) {
+        for (int disk : {1, 2})
+            cat.insert(
+                QStringLiteral("HARDDISK"),
+                TSeededCatalogue::Row(
+                    {{"ID", disk}, {"NAME", QStringLiteral("盘%1").arg(disk)}, {"SORTNO", disk}}));
+        cat.insert(QStringLiteral("DICT_PERSON"),
+                   TSeededCatalogue::Row({{"ID", 1}, {"NAME", "导演甲"}}));
+        cat.insert(QStringLiteral("DICT_PERSON"),
+                   TSeededCatalogue::Row({{"ID", 2}, {"NAME", "演员乙"}}));
+        const QVariantList years{"2001",           "1999",  "",         QVariant(),
+                                 "1994 ",          " 1994", "一九九四", "2000-2001 (TV)xy",
+                                 "999999999999999"};
+        const QVariantList boxOffice{500000000, 499999999, 100000000,  99999999, 10000000,
+                                     9999999,   0,         QVariant(), 1};
+        const QVariantList mpaa{"4", "0", "", QVariant(), "99", "2"};
+        const QVariantList hk{"1", QVariant(), "", "0"};
+        const QVariantList ratingPic{8, 7, 0, QVariant(), 10, -3, 2000000000};
+        const QVariantList media{2, -1, QVariant(), 3};
+        const QVariantList group{1, -1, QVariant()};
+        const QVariantList threeD{0, 1, QVariant()};
+        const QVariantList subtitles{"简", "", QVariant(), "简 繁"};
+        const QVariantList archive{1, 2, QVariant()};
+        const QVariantList disk{1, 2, QVariant()};
+        const auto at = [](const QVariantList& values, int i) { return values[i % values.size()]; };
+        int copyId = 0;
+        int childId = 0;
+        for (int film = 1; film <= 42; ++film) {
+            cat.insert(
+                QStringLiteral("FILM"),
+                TSeededCatalogue::Row({{"ID", film},
+                                       {"TITLE", QStringLiteral("片%1").arg(film)},
+                                       {"SORTNO", film},
+                                       {"FILMYEAR", at(years, film)},
+                                       {"BOXOFFICE", at(boxOffice, film)},
+                                       {"MPAA_ID", at(mpaa, film)},
+                                       {"HONGKONG_ID", at(hk, film)},
+                                       {"RATINGPICID", at(ratingPic, film)},
+                                       {"FLAG_AWARDS", film % 5 == 0   ? QVariant(1)
+                                                       : film % 5 == 1 ? QVariant()
+                                                                       : QVariant(0)},
+                                       {"ID_0002", film % 3 == 0   ? QVariant(5)
+                                                   : film % 3 == 1 ? QVariant(4)
+                                                                   : QVariant()},
+                                       {"ID_0003", film % 5 == 0 ? QVariant(3) : QVariant()},
+                                       {"ID_0004", film % 4 == 0 ? QVariant(10) : QVariant()}}));
+            const int copies = film % 7 == 0 ? 0 : film % 3 == 0 ? 2 : 1;
+            for (int c = 0; c < copies; ++c) {
+                const int k = film + c * 5;
+                ++copyId;
+                cat.insert(QStringLiteral("COLLECTION"),
+                           TSeededCatalogue::Row({{"ID", copyId},
+                                                  {"FILMID", film},
+                                                  {"CAPACITY", 0.25 * (k % 9) + 1.5},
+                                                  {"SAVEMODE", k % 3},
+                                                  {"HD_HDID", at(disk, k)},
+                                                  {"CD_TYPEID", 3 + k % 2},
+                                                  {"BURN_TYPEID", 4},
+                                                  {"MEDIAID", at(media, k)},
+                                                  {"GROUPID", at(group, k)},
+                                                  {"THREEDID", at(threeD, k)},
+                                                  {"DIS_SUBTITLES", at(subtitles, k)},
+                                                  {"FLAG_WATCH", at(archive, k)}}));
+                const QString text = at(subtitles, k).toString();
+                for (int subtitle : {1, 2})
+                    if (text.size() > 2 * (subtitle - 1))
+                        cat.insert(QStringLiteral("COLLECTION_SUBTITLES"),
+                                   TSeededCatalogue::Row({{"ID", ++childId},
+                                                          {"COLLID", copyId},
+                                                          {"SUBTITLESID", subtitle}}));
+            }
+            QList<int> genres{film % 5 + 1};
+            if (film % 4 == 0)
+                genres << 2; // films 16 and 36 have genre 2 twice
+            for (int genre : genres)
+                cat.insert(QStringLiteral("FILM_GENRE"),
+                           TSeededCatalogue::Row(
+                               {{"ID", ++childId}, {"FILMID", film}, {"GENREID", genre}}));
+            const QList<int> countries = film % 3 == 0   ? QList<int>{91}
+                                         : film % 3 == 1 ? QList<int>{156, 1}
+                                                         : QList<int>{2};
+            for (int country : countries)
+                cat.insert(QStringLiteral("FILM_COUNTRY"),
+                           TSeededCatalogue::Row(
+                               {{"ID", ++childId}, {"FILMID", film}, {"COUNTRYID", country}}));
+            if (film % 2 == 0)
+                cat.insert(
+                    QStringLiteral("FILM_DIRECTOR"),
+                    TSeededCatalogue::Row({{"ID", film}, {"FILMID", film}, {"PERSONID", 1}}));
+            if (film % 3 == 0)
+                cat.insert(
+                    QStringLiteral("FILM_PERSONATOR"),
+                    TSeededCatalogue::Row({{"ID", film}, {"FILMID", film}, {"PERSONID", 2}}));
+        }
+    }
 
     void film(int id, const QVariant& year, const QVariant& boxOffice, const QVariant& mpaa,
               const QVariant& hk, const QVariant& ratingPic) {
@@ -517,6 +637,79 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(
             TDbError, CustomClassificationSql(m_cat->db(), "所有影片", 0, "我的评分", 1, false));
         m_cat->exec(QStringLiteral("update DICT_MYCUSTOM set FID = 'ID_0002' where ID = 2"));
+    }
+
+    // A generated catalogue of 42 films whose values cycle through what the
+    // statements must tell apart: NULLs, empty texts, -1 and 0 IDs, band
+    // edges, films without copies, films with two copies, a film listed twice
+    // under one genre. Every node of both trees, the awards mark and the person
+    // filters: the numbers of the node's statements equal those of its list,
+    // alone and narrowed by archive and hard disk (filters on the rows'
+    // copies, which films without copies never meet).
+    void reshapedNumbersEqualTheList() {
+        TSeededCatalogue cat(QStringLiteral(YINGXIA_SOURCE_DATA_DIR "/seed"));
+        FillGenerated(cat);
+        QList<std::pair<QString, TFilmListSql>> nodes;
+        const auto collect = [&](auto& self, const TClassNode& parent, int level,
+                                 bool custom) -> void {
+            for (const TClassNode& node : parent.children) {
+                const auto sql = custom
+                                     ? CustomClassificationSql(cat.db(), parent.text, level,
+                                                               node.text, level + 1, !node.category)
+                                     : StandardClassificationSql(cat.db(), parent.text, node.text);
+                if (sql)
+                    nodes.append({parent.text + u'/' + node.text, *sql});
+                self(self, node, level + 1, custom);
+            }
+        };
+        collect(collect, BuildStandardTree(cat.db()), 0, false);
+        const int standardNodes = static_cast<int>(nodes.size());
+        collect(collect, BuildCustomTree(cat.db()), 0, true);
+        QVERIFY2(standardNodes > 45 && nodes.size() >= standardNodes + 10,
+                 qPrintable(QStringLiteral("%1 %2").arg(standardNodes).arg(nodes.size())));
+        nodes.append({QStringLiteral("awards"), AwardsMarkSql(QStringLiteral("获奖"))});
+        nodes.append({QStringLiteral("director"), DirectorFilter(cat.db(), 1)});
+        nodes.append({QStringLiteral("actor"), ActorFilter(cat.db(), 2)});
+
+        const QList<std::pair<QString, QString>> filters{
+            {QString(), QString()},
+            {QStringLiteral("1"), QString()},
+            {QString(), QStringLiteral("1")},
+            {QStringLiteral("2"), QStringLiteral("2")}};
+        int nonEmpty = 0;
+        for (const auto& [name, node] : nodes)
+            for (const auto& [archive, disk] : filters) {
+                const TFilmListSql sql = FilterFilmListSql(node, archive, disk);
+                const TNodeNumbers expected = FromList(cat.db(), sql);
+                const TNodeNumbers actual = Reshaped(cat.db(), sql);
+                if (actual != expected)
+                    qWarning().noquote() << name << archive << disk << sql.countSum;
+                QCOMPARE(actual, expected);
+                nonEmpty += expected.films > 0;
+            }
+        QVERIFY(nonEmpty > nodes.size()); // the cases are not all empty ones
+    }
+
+    // The year and rating branches step through their indexes; they list what
+    // the plain distinct lists, in its order: a year with a trailing space,
+    // one with a leading space, one of all 16 bytes, Chinese digits, negative
+    // and large ratings.
+    void indexedBranchesEqualDistinct() {
+        TSeededCatalogue cat(QStringLiteral(YINGXIA_SOURCE_DATA_DIR "/seed"));
+        FillGenerated(cat);
+        const TClassNode root = BuildStandardTree(cat.db());
+        QStringList years;
+        for (const QString& year :
+             cat.column(QStringLiteral(" Select Distinct FILMYEAR from Film"
+                                       " where FILMYEAR is not null order by FILMYEAR Desc")))
+            years << (year.isEmpty() ? QStringLiteral("无年代信息") : year);
+        QCOMPARE(Texts(*Child(root, "影片年代")), years);
+        QVERIFY(years.contains(QStringLiteral("2000-2001 (TV)xy")));
+        QCOMPARE(Texts(*Child(root, "IMDB评分")),
+                 cat.column(QStringLiteral(" Select Distinct RATINGPICID from Film"
+                                           " where RATINGPICID is not null"
+                                           " order by RATINGPICID Desc")));
+        QVERIFY(Texts(*Child(root, "IMDB评分")).contains(QStringLiteral("-3")));
     }
 
     // Last: the command-line program attaches the catalogue itself.
