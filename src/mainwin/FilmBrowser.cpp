@@ -4,11 +4,16 @@
 #include "db/Lookups.h"
 #include "mainwin/FilmListModel.h"
 
+#include <QDebug>
+
 TFilmBrowser::TFilmBrowser(TDatabase& database, QObject* parent)
     : QObject(parent)
     , m_database(database)
     , m_query(database)
-    , m_model(new TFilmListModel(database, this)) {}
+    , m_model(new TFilmListModel(database, this)) {
+    m_keyLoader.setInterval(0);
+    connect(&m_keyLoader, &QTimer::timeout, this, &TFilmBrowser::loadKeysStep);
+}
 
 void TFilmBrowser::restoreSort(const TStatusSettings& settings) {
     TFilmSort sort;
@@ -43,8 +48,16 @@ void TFilmBrowser::setFilters(const QString& archiveName, const QString& hardDis
     m_hardDisk = filter(hardDiskName, "HARDDISK");
 }
 
-void TFilmBrowser::showAll() {
-    showClassification(AllFilmsSql());
+void TFilmBrowser::showAll(TFilmListQuery::TTotals totals) {
+    m_query.setClassification(AllFilmsSql());
+    reopen(totals);
+}
+
+void TFilmBrowser::countTotals() {
+    if (m_query.totalsKnown())
+        return;
+    m_status = m_query.countTotals();
+    emit statusChanged();
 }
 
 void TFilmBrowser::showClassification(const TFilmListSql& sql) {
@@ -52,9 +65,9 @@ void TFilmBrowser::showClassification(const TFilmListSql& sql) {
     reopen();
 }
 
-void TFilmBrowser::reopen() {
+void TFilmBrowser::reopen(TFilmListQuery::TTotals totals) {
     m_query.setFilters(m_archive, m_hardDisk);
-    openFirstPage(m_query.open());
+    openFirstPage(m_query.open(totals));
 }
 
 void TFilmBrowser::showAllAtFilm(int filmId) {
@@ -71,8 +84,41 @@ void TFilmBrowser::openFirstPage(const TFilmListStatus& status) {
 }
 
 void TFilmBrowser::readPage() {
-    m_model->open(m_query.selectSql(), m_query.parameters());
+    m_keyLoader.stop();
+    const TFilmPageRead read = m_query.pageRead();
+    if (read.keyed)
+        m_model->openKeyed(read.statement, read.films, read.keys);
+    else
+        m_model->open(read.statement, read.parameters);
+    if (read.keyed)
+        m_keyLoader.start();
     emit statusChanged();
+}
+
+// One step reads about as many keys as take a few milliseconds, so input is
+// answered between steps.
+void TFilmBrowser::loadKeysStep() {
+    constexpr int KeysPerStep = 5000;
+    try {
+        if (!m_query.loadMoreKeys(KeysPerStep))
+            m_keyLoader.stop();
+    } catch (const std::exception& e) {
+        // The keys are read again when a page needs them; nothing is lost.
+        m_keyLoader.stop();
+        qWarning().noquote() << "film list: reading the list's keys failed:" << e.what();
+    }
+}
+
+void TFilmBrowser::close() {
+    m_keyLoader.stop();
+    m_query.dropKeys();
+    m_model->close();
+}
+
+void TFilmBrowser::finishKeys() {
+    m_keyLoader.stop();
+    while (m_query.loadMoreKeys(100000)) {
+    }
 }
 
 void TFilmBrowser::gotoPage(int page) {

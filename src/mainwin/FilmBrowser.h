@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 class TDatabase;
 class TFilmListModel;
@@ -34,10 +35,12 @@ public:
     void setFilters(const QString& archiveName, const QString& hardDiskName);
 
     // Opens the list on the first page: all films, or one classification.
-    void showAll();
+    // With TTotals::Later the films are counted only by countTotals().
+    void showAll(TFilmListQuery::TTotals totals = TFilmListQuery::TTotals::Now);
+    void countTotals();
     void showClassification(const TFilmListSql& sql);
     // Re-opens the current classification with the current filters and sort.
-    void reopen();
+    void reopen(TFilmListQuery::TTotals totals = TFilmListQuery::TTotals::Now);
     // All films with the filters cleared, on the page that holds the film.
     void showAllAtFilm(int filmId);
 
@@ -51,12 +54,20 @@ public:
     void sortByKeys(const TMultiSortChoice& choice);
     void toggleDirection();
 
+    // Reads the rest of the list's keys now (tests, tools), instead of in
+    // steps while the window is idle.
+    void finishKeys();
+    // Ends every cursor on the film views and empties the list (before the
+    // views are re-created, and at the end).
+    void close();
+
 signals:
     // The counts, the sort text or the page changed.
     void statusChanged();
 
 private:
     void openFirstPage(const TFilmListStatus& status);
+    void loadKeysStep();
 
     TDatabase& m_database;
     TFilmListQuery m_query;
@@ -64,4 +75,7 @@ private:
     TFilmListStatus m_status;
     TFilmListFilter m_archive;
     TFilmListFilter m_hardDisk;
+    // Reads the list's remaining keys a step at a time while the event loop is
+    // idle, so that a far page or a located film is at hand without a wait.
+    QTimer m_keyLoader;
 };

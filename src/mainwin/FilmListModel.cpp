@@ -97,25 +97,81 @@ void TFilmListModel::setDisplayFormat(const QString& field, const QString& forma
         emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::DisplayRole});
 }
 
-void TFilmListModel::open(const QString& sql, const QVariantHash& parameters) {
-    beginResetModel();
+void TFilmListModel::resetRows() {
     endCursor();
     m_rows.clear();
     m_covers.clear();
     m_ratingPictures.clear();
+}
+
+void TFilmListModel::startCursor(const QString& sql, const QVariantHash& parameters) {
+    m_transaction = std::make_unique<TTransaction>(m_database, TTransaction::Access::ReadOnly);
+    m_query = std::make_unique<TQuery>(*m_transaction);
+    m_query->prepare(sql);
+    for (auto it = parameters.begin(); it != parameters.end(); ++it)
+        m_query->bind(it.key(), it.value());
+    m_query->open();
+    mapFields(*m_query);
+}
+
+void TFilmListModel::mapFields(const TQuery& query) {
+    m_fieldOfColumn.assign(m_columns.size(), -1);
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_fieldOfColumn[i] = query.fieldIndex(m_columns[i].field);
+}
+
+std::vector<QVariant> TFilmListModel::readRow(const TQuery& query) const {
+    std::vector<QVariant> row(m_columns.size());
+    for (size_t column = 0; column < row.size(); ++column)
+        if (m_fieldOfColumn[column] >= 0)
+            row[column] = query.value(m_fieldOfColumn[column]);
+    return row;
+}
+
+void TFilmListModel::open(const QString& sql, const QVariantHash& parameters) {
+    beginResetModel();
+    resetRows();
     try {
-        m_transaction = std::make_unique<TTransaction>(m_database, TTransaction::Access::ReadOnly);
-        m_query = std::make_unique<TQuery>(*m_transaction);
-        m_query->prepare(sql);
-        for (auto it = parameters.begin(); it != parameters.end(); ++it)
-            m_query->bind(it.key(), it.value());
-        m_query->open();
-        m_fieldOfColumn.assign(m_columns.size(), -1);
-        for (int i = 0; i < m_columns.size(); ++i)
-            m_fieldOfColumn[i] = m_query->fieldIndex(m_columns[i].field);
+        startCursor(sql, parameters);
         m_rows = readBlock();
     } catch (...) {
         endCursor();
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+void TFilmListModel::openKeyed(const QString& sql, const QList<int>& films,
+                               const std::vector<TFilmRowKey>& keys) {
+    beginResetModel();
+    resetRows();
+    try {
+        const int filmColumn = columnOfField(QStringLiteral("ID"));
+        const int copyColumn = columnOfField(QStringLiteral("COLLID"));
+        QHash<QPair<int, qint64>, std::vector<QVariant>> byKey;
+        TTransaction transaction(m_database, TTransaction::Access::ReadOnly);
+        TQuery query(transaction);
+        query.prepare(sql);
+        mapFields(query);
+        for (int film : films) {
+            query.bind(QStringLiteral("FILMID"), film);
+            query.open();
+            while (query.next()) {
+                std::vector<QVariant> row = readRow(query);
+                const QVariant copy = row[copyColumn];
+                byKey.insert({row[filmColumn].toInt(), copy.isValid() ? copy.toLongLong() : -1},
+                             std::move(row));
+            }
+        }
+        m_rows.reserve(keys.size());
+        for (const TFilmRowKey& key : keys) {
+            const auto found = byKey.constFind(qMakePair(key.filmId, key.copyId));
+            if (found != byKey.cend())
+                m_rows.push_back(found.value());
+        }
+    } catch (...) {
+        m_rows.clear();
         endResetModel();
         throw;
     }
@@ -142,11 +198,7 @@ std::vector<std::vector<QVariant>> TFilmListModel::readBlock() {
             endCursor();
             break;
         }
-        std::vector<QVariant> row(m_columns.size());
-        for (size_t column = 0; column < row.size(); ++column)
-            if (m_fieldOfColumn[column] >= 0)
-                row[column] = m_query->value(m_fieldOfColumn[column]);
-        rows.push_back(std::move(row));
+        rows.push_back(readRow(*m_query));
     }
     return rows;
 }

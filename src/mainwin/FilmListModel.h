@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwin/FilmKeyList.h"
 #include "mainwin/FilmListColumns.h"
 
 #include <QAbstractTableModel>
@@ -46,6 +47,11 @@ public:
 
     // Runs the statement and reads its first block of rows.
     void open(const QString& sql, const QVariantHash& parameters = {});
+    // Runs the statement (the rows of one film, parameter FILMID) for each of
+    // the films and shows the rows of the keys in the keys' order; a key whose
+    // row is no longer there is left out.
+    void openKeyed(const QString& sql, const QList<int>& films,
+                   const std::vector<TFilmRowKey>& keys);
     // Ends the cursor and empties the list (needed before the views are re-created).
     void close();
     bool isEmpty() const { return m_rows.empty(); }
@@ -67,6 +73,10 @@ public:
 
 private:
     std::vector<std::vector<QVariant>> readBlock();
+    void startCursor(const QString& sql, const QVariantHash& parameters);
+    void mapFields(const TQuery& query);
+    std::vector<QVariant> readRow(const TQuery& query) const;
+    void resetRows();
     void endCursor();
     QImage coverPicture(int coverId) const;
     QImage ratingPicture(int ratingPictureId) const;

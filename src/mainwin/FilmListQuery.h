@@ -1,9 +1,16 @@
 #pragma once
 
+#include "mainwin/FilmKeyList.h"
 #include "mainwin/FilmListSql.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <QVariantHash>
+
+#include <memory>
+#include <vector>
 
 class TDatabase;
 
@@ -45,12 +52,30 @@ QString FilmCountText(int films, const QString& caption, const QString& filterDe
 QString FilterDescription(const TFilmListFilter& archive, const TFilmListFilter& hardDisk);
 QString SortText(const TFilmSort& sort);
 
+// How to read the rows of the current page. Keyed: the statement returns the
+// rows of one film (parameter FILMID) and is run for each of `films`; `keys`
+// gives the rows and their order. Otherwise the statement with `parameters`
+// returns the rows in order.
+struct TFilmPageRead {
+    bool keyed = false;
+    QString statement;
+    QList<int> films;
+    std::vector<TFilmRowKey> keys;
+    QVariantHash parameters;
+};
+
 // The film list query of the main window: which films (classification and
 // filters), in which order, and which page. It builds the statements and
 // computes the counts; the rows themselves are read by TFilmListModel.
+//
+// The order of a list is kept as keys (TFilmKeyList) read from a narrow
+// statement with the list's own order: a page is then read by its films' IDs,
+// and a film is found by its position, instead of the engine building and
+// skipping every row before the page.
 class TFilmListQuery {
 public:
     explicit TFilmListQuery(TDatabase& database);
+    ~TFilmListQuery();
 
     void setClassification(const TFilmListSql& sql) { m_classification = sql; }
     const TFilmListSql& classification() const { return m_classification; }
@@ -64,9 +89,14 @@ public:
     bool pagingOn() const { return m_paging; }
     int pageSize() const { return m_pageSize; }
 
-    // Counts the films of the classification with its filters, goes to page 1
-    // and returns the status texts.
-    TFilmListStatus open();
+    enum class TTotals { Now, Later };
+    // Goes to page 1 of the classification with its filters and returns the
+    // status texts: with the films counted, or (Later) with texts that say
+    // they are being counted, for a caller that shows the first page before
+    // it calls countTotals().
+    TFilmListStatus open(TTotals totals = TTotals::Now);
+    TFilmListStatus countTotals();
+    bool totalsKnown() const { return m_totalsKnown; }
     // All films, positioned on the page that holds the film (page 1 when the
     // film is not in the list). Returns the status texts ("共收藏了").
     TFilmListStatus openAllAtFilm(int filmId);
@@ -82,13 +112,26 @@ public:
     QString selectSql() const;
     QVariantHash parameters() const;
 
+    // The statement of the list's keys (film ID, copy ID) in the list's order;
+    // empty when the list's statement has a form it cannot be made from.
+    QString keySql() const;
+    // How to read the current page (keyed when paging and the keys can be had).
+    TFilmPageRead pageRead();
+    // Reads at most `rows` further keys of the current list; true while more remain.
+    bool loadMoreKeys(int rows);
+    // Ends the key cursors (before the film views are re-created).
+    void dropKeys() { m_keyLists.clear(); }
+
     // "current/pages"; "0/0" for an empty list (whose buttons are all off).
     QString pageLabel() const;
     TPageButtons pageButtons() const;
 
 private:
     TFilmListSql filtered() const;
-    int countFilms(const TFilmListSql& sql) const;
+    QString narrowAllFilmsKeySql() const;
+    TFilmKeyList* currentKeys();
+    int countFilms(const TFilmListSql& sql);
+    QString capacityText(const QString& capacitySql);
     QString orderClause() const;
     TFilmListStatus statusFor(int films, const QString& countText, const QString& capacitySql);
 
@@ -102,5 +145,13 @@ private:
     int m_films = 0;
     int m_pages = 0;
     int m_page = 1;
-    bool m_locateOrder = false; // the order clause ends with ", SortNO" (after a locate)
+    bool m_totalsKnown = false;
+    struct TCachedTotal {
+        quint64 stamp = 0; // the catalogue's change stamp when counted
+        QVariant value;
+    };
+    QHash<QString, TCachedTotal> m_counts; // by statement
+    // The current list's keys first; the one before is kept too, so that going
+    // back to all films (a located film) finds its keys read.
+    std::vector<std::unique_ptr<TFilmKeyList>> m_keyLists;
 };

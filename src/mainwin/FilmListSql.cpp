@@ -41,11 +41,13 @@ QString AddFilmCondition(const QString& sql, const QString& condition) {
 
 TFilmListSql FilterFilmListSql(TFilmListSql sql, const QString& archiveId,
                                const QString& hardDiskId) {
+    // Offered as expressions: as plain columns the engine would combine their
+    // index with the film's key and read the filter's whole index for each film.
     QStringList conditions;
     if (!archiveId.isNull())
-        conditions << QStringLiteral(" FLAG_WATCH = ") + NumericId(archiveId);
+        conditions << QStringLiteral(" FLAG_WATCH + 0 = ") + NumericId(archiveId);
     if (!hardDiskId.isNull())
-        conditions << QStringLiteral(" HD_HDID = ") + NumericId(hardDiskId);
+        conditions << QStringLiteral(" HD_HDID + 0 = ") + NumericId(hardDiskId);
     for (const QString& condition : conditions) {
         sql.top = AddFilmCondition(sql.top, condition);
         sql.countSum = AddFilmCondition(sql.countSum, condition);

@@ -72,10 +72,13 @@ private slots:
     void filtersArchiveFirstAndOnlyNumbers() {
         const TFilmListSql sql =
             FilterFilmListSql(AllFilmsSql(), QStringLiteral("2"), QStringLiteral("5 or 1=1"));
-        QCOMPARE(sql.top,
-                 QStringLiteral(" Select * from v_film where  FLAG_WATCH = 2 and  HD_HDID = 0"));
-        QVERIFY(sql.countSum.endsWith(QStringLiteral("where  FLAG_WATCH = 2 and  HD_HDID = 0")));
-        QVERIFY(sql.capacitySum.endsWith(QStringLiteral("where  FLAG_WATCH = 2 and  HD_HDID = 0")));
+        QCOMPARE(
+            sql.top,
+            QStringLiteral(" Select * from v_film where  FLAG_WATCH + 0 = 2 and  HD_HDID + 0 = 0"));
+        QVERIFY(sql.countSum.endsWith(
+            QStringLiteral("where  FLAG_WATCH + 0 = 2 and  HD_HDID + 0 = 0")));
+        QVERIFY(sql.capacitySum.endsWith(
+            QStringLiteral("where  FLAG_WATCH + 0 = 2 and  HD_HDID + 0 = 0")));
     }
 
     void countTexts_data() {

@@ -96,6 +96,8 @@ private slots:
         auto data = startProgram(m_emptyCatalogue);
         QVERIFY(data->connected());
         TmainFrm window(*data, m_prompt);
+        QCOMPARE(window.statusText(0), QStringLiteral("  正在统计影片…")); // until first painted
+        window.finishStart();
         QCOMPARE(window.statusText(0), QStringLiteral("  共 0 部影片"));
         QVERIFY(window.statusText(1).endsWith(QStringLiteral("0 G")));
         QCOMPARE(window.statusText(3), QStringLiteral("活动任务：无"));
@@ -114,6 +116,7 @@ private slots:
         auto data =
             startProgram(m_filmCatalogue, QStringLiteral("[Pages]\nStatus=1\nPageSize=5\n"));
         TmainFrm window(*data, m_prompt);
+        window.finishStart();
         QCOMPARE(window.statusText(0), QStringLiteral("  共 7 部影片"));
         QCOMPARE(window.statusText(1), QStringLiteral("　可统计容量：10.5 G"));
         QCOMPARE(window.statusText(2), QStringLiteral("　当前排序：序号 ↑"));
@@ -183,6 +186,8 @@ private slots:
     void failureLeavesTheWindowUsable() {
         auto data = startProgram(m_filmCatalogue);
         TmainFrm window(*data, m_prompt);
+        window.show();
+        QTRY_VERIFY(window.startFinished());
         {
             auto other = TDatabase::open(DBFileName(), TSeededCatalogue::params());
             other->executeImmediate(QStringLiteral("drop view V_FILM_BYGENRE"));
@@ -209,6 +214,7 @@ private slots:
     void storageModeNodeFilters() {
         auto data = startProgram(m_filmCatalogue);
         TmainFrm window(*data, m_prompt);
+        window.finishStart();
         auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("tv_Standard"));
         QTreeWidgetItem* node =
             tree->findItems(QStringLiteral("硬盘保存"), Qt::MatchExactly | Qt::MatchRecursive)
@@ -327,6 +333,35 @@ private slots:
         QFETCH(bool, hasPosition);
         QFETCH(QRect, expected);
         QCOMPARE(FitWindowToScreen(stored, QRect(0, 0, 1024, 738), hasPosition), expected);
+    }
+
+    // On all films the first page comes before the trees, which are filled
+    // once the window is on screen; a window that reopens a stored node needs
+    // its tree at once.
+    void treesFilledAfterTheFirstPage() {
+        auto data = startProgram(m_filmCatalogue);
+        m_prompt.shown.clear();
+        {
+            TmainFrm window(*data, m_prompt);
+            auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("tv_Standard"));
+            QVERIFY(!window.startFinished());
+            QCOMPARE(tree->topLevelItem(0)->childCount(), 0);
+            QCOMPARE(window.filmModel().rowCount(), 7);
+            window.show();
+            QTRY_VERIFY(window.startFinished());
+            QVERIFY(tree->topLevelItem(0)->childCount() > 0);
+            QCOMPARE(tree->currentItem(), tree->topLevelItem(0));
+            QCOMPARE(window.statusText(0), QStringLiteral("  共 7 部影片"));
+            tree->setCurrentItem(
+                tree->findItems(QStringLiteral("购买的光盘"), Qt::MatchExactly | Qt::MatchRecursive)
+                    .value(0));
+            QCOMPARE(window.filmModel().rowCount(), 2);
+            window.close();
+        }
+        TmainFrm again(*data, m_prompt);
+        QVERIFY(again.startFinished());
+        QCOMPARE(again.filmModel().rowCount(), 2);
+        QVERIFY2(m_prompt.shown.isEmpty(), qPrintable(m_prompt.shown.value(0).text));
     }
 
     void layoutKeptAcrossRuns() {

@@ -54,6 +54,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSpinBox>
 #include <QSplitter>
@@ -65,6 +66,12 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The window opens on the root of its tree: all films.
+bool OpensOnAllFilms(const TStatusSettings& status) {
+    const int node = status.classFilm == 1 ? status.classFilmCustom : status.classFilmStandard;
+    return node <= 0;
+}
 
 // Keeps the wait cursor for the lifetime of the object.
 class TWaitCursor {
@@ -99,7 +106,7 @@ TmainFrm::TmainFrm(TDataFrm& data, TUserPrompt& prompt, QWidget* parent)
 TmainFrm::~TmainFrm() {
     // Nothing may escape a destructor.
     RunCommand(m_prompt, QStringLiteral("无法保存列表布局。"), [this] { storeGridLayouts(); });
-    m_model->close();
+    m_browser->close();
 }
 
 void TmainFrm::showEvent(QShowEvent* event) {
@@ -167,13 +174,17 @@ void TmainFrm::createWindow() {
     ShowSplashStatus(QStringLiteral("初始化界面按钮..."));
     connectCommands();
     ShowSplashStatus(QStringLiteral("初始化标准分类..."));
-    m_buildingTrees = true;
-    FillClassTree(*m_standardTree, BuildStandardTree(m_db));
-    ShowSplashStatus(QStringLiteral("初始化我的分类..."));
-    FillClassTree(*m_customTree, BuildCustomTree(m_db));
-    m_buildingTrees = false;
-    ShowSplashStatus(QStringLiteral("初始化获奖影片分类..."));
-    m_awardsPanel->fillAwards();
+    // The trees read the whole catalogue, the first page only its first rows:
+    // a window that opens on all films shows that page first and fills the
+    // trees once it is on screen (see event()).
+    m_startPending = OpensOnAllFilms(m_status);
+    if (m_startPending) {
+        const TClassNode root{QString::fromUtf16(AllFilmsText), false, {}};
+        FillClassTree(*m_standardTree, root);
+        FillClassTree(*m_customTree, root);
+    } else {
+        fillClassTrees();
+    }
 
     ShowSplashStatus(QStringLiteral("主界面初始化..."));
     ClearFilmDetails();
@@ -198,6 +209,50 @@ void TmainFrm::createWindow() {
     // Placed once complete: while it is being built its parts ask for more room
     // than they will need, and a window grown to that would stay too wide.
     restoreWindowPlacement();
+}
+
+bool TmainFrm::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    // An update request paints the whole window: the first page is on screen.
+    if (event->type() == QEvent::UpdateRequest && m_startPending && !m_startScheduled) {
+        m_startScheduled = true;
+        QTimer::singleShot(0, this, [this] { finishStart(); });
+    }
+    return handled;
+}
+
+void TmainFrm::finishStart() {
+    if (!m_startPending)
+        return;
+    countStartTotals();
+    fillClassTrees();
+    m_startPending = false;
+}
+
+void TmainFrm::countStartTotals() {
+    RunCommand(m_prompt, QStringLiteral("无法统计影片。"), [&] {
+        m_browser->countTotals();
+        showFilmStatus(m_browser->status());
+        UpdatePageLabel();
+    });
+}
+
+void TmainFrm::fillClassTrees() {
+    RunCommand(m_prompt, QStringLiteral("无法读取影片分类。"), [&] {
+        TWaitCursor wait;
+        const QSignalBlocker quietStandard(m_standardTree);
+        const QSignalBlocker quietCustom(m_customTree);
+        m_buildingTrees = true;
+        const auto restoreBuilding = qScopeGuard([this] { m_buildingTrees = false; });
+        FillClassTree(*m_standardTree, BuildStandardTree(m_db));
+        ShowSplashStatus(QStringLiteral("初始化我的分类..."));
+        FillClassTree(*m_customTree, BuildCustomTree(m_db));
+        // Filled later only when the window opened on the roots: they stay chosen.
+        m_standardTree->setCurrentItem(m_standardTree->topLevelItem(0));
+        m_customTree->setCurrentItem(m_customTree->topLevelItem(0));
+        ShowSplashStatus(QStringLiteral("初始化获奖影片分类..."));
+        m_awardsPanel->fillAwards();
+    });
 }
 
 void TmainFrm::onStandardNodeChanged(QTreeWidgetItem* item, bool creating) {
@@ -492,7 +547,11 @@ void TmainFrm::closeEvent(QCloseEvent* event) {
 // ---- the film list --------------------------------------------------------------
 
 void TmainFrm::ShowAllFilms() {
-    openList([this] { m_browser->showAll(); });
+    // While the window starts on all films, the first page comes before the
+    // totals too (see event()).
+    const auto totals =
+        m_startPending ? TFilmListQuery::TTotals::Later : TFilmListQuery::TTotals::Now;
+    openList([this, totals] { m_browser->showAll(totals); });
 }
 
 void TmainFrm::showClassification(const TFilmListSql& sql) {

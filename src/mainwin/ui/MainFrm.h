@@ -91,14 +91,22 @@ public:
     QString statusText(int panel) const;
     // True once the window has been on screen.
     bool wasShown() const { return m_wasShown; }
+    // A window that opens on all films shows its first page before it counts
+    // the films and fills the classification trees: it does both as soon as
+    // that page is on screen, or when this is called.
+    void finishStart();
+    bool startFinished() const { return !m_startPending; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void createWindow();
+    void countStartTotals();
+    void fillClassTrees();
     void buildRibbon();
     QWidget* buildFilmPage();
     QWidget* buildClassificationPanel();
@@ -196,6 +204,8 @@ private:
     bool m_fillingFilters = false;
     bool m_wasShown = false;
     bool m_buildingTrees = false;
+    bool m_startPending = false; // totals and trees wait for the first page to be painted
+    bool m_startScheduled = false;
     bool m_isFormCreate = true; // until the first classification has been opened
     TQuickSearchPopup* m_search = nullptr;
     TAwardsClassPanel* m_awardsPanel = nullptr;
