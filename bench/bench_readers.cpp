@@ -72,7 +72,7 @@ void BM_IMDbTitleStarBar(benchmark::State& state) {
 }
 BENCHMARK(BM_IMDbTitleStarBar)->Unit(benchmark::kMicrosecond);
 
-// Today's 1 MB page, which the reader refuses.
+// Today's 1 MB page, of which the reader finds only the title, year and number.
 void BM_IMDbTitleRefused(benchmark::State& state) {
     ParsePage(state, RealPage("imdb-modern/neodb__https___www_imdb_com_title_tt3159106_"),
               ParseTitle);

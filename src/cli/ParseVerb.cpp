@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QUrl>
 
 namespace {
 
@@ -48,6 +49,13 @@ public:
     int actorsCount() const {
         return ReadDownloadSettings(m_context.home + QStringLiteral("vovo.cfg")).actorsCount;
     }
+
+    QString boxOfficeMojoSite() const {
+        return ReadWebSiteSettings(m_context.home + QStringLiteral("vovo.cfg")).boxOfficeMojo;
+    }
+
+    // Where the page being read came from: a saved page's own file address.
+    QString pageAddress;
 
 private:
     TCliContext& m_context;
@@ -91,6 +99,14 @@ const TParseKind Kinds[] = {
      [](const QString& text, TParseSources&) { return ToJson(ParseDoubanIMDbSearch(text)); }},
     {"douban-photos",
      [](const QString& text, TParseSources&) { return ToJson(ParseDoubanPhotoList(text)); }},
+    {"boxofficemojo-search",
+     [](const QString& text, TParseSources& sources) {
+         return ToJson(ParseBoxOfficeMojoSearch(text, sources.boxOfficeMojoSite()));
+     }},
+    {"boxofficemojo-film",
+     [](const QString& text, TParseSources& sources) {
+         return ToJson(ParseBoxOfficeMojoFilm(text, sources.pageAddress));
+     }},
     {"service-film",
      [](const QString& text, TParseSources& sources) {
          TDatabase* catalogue = sources.catalogue();
@@ -164,6 +180,7 @@ int RunParseVerb(TCliContext& context, const QStringList& args) {
         return context.fail(QStringLiteral("无法读取 %1").arg(fileName));
 
     TParseSources sources(context);
+    sources.pageAddress = QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()).toString();
     QJsonObject json = kind->read(DecodeSavedPage(file.readAll()), sources);
     json.insert(QStringLiteral("kind"), kindName);
     context.out() << QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Indented));

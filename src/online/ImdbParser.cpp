@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <QUrl>
 
 #include <algorithm>
 #include <array>
@@ -114,13 +115,59 @@ bool IsStarBar(TIMDbLayout layout) {
     return layout == TIMDbLayout::StarBar;
 }
 
+// The star-bar page is known by its hidden rating span; every other title page
+// is read with the classic rules, whatever it still carries of them.
 TIMDbLayout DetectLayout(QStringView page) {
+    return page.contains(StarBarMarker) ? TIMDbLayout::StarBar : TIMDbLayout::Classic;
+}
+
+// ".../title/tt0111161/", ".../title/tt0111161/combined?ref=x": the address of
+// a title's own page (its main, combined or reference view), not of one of its
+// sub-pages such as the release dates.
+bool IsTitleAddress(QStringView address) {
+    if (!address.startsWith(u'/') || address.startsWith(u"//")) {
+        // Other sites name their pages after IMDb's numbers too.
+        const QString host = QUrl(address.toString()).host().toLower();
+        if (host != u"imdb.com" && !host.endsWith(QStringLiteral(".imdb.com")))
+            return false;
+    }
+    const qsizetype at = address.indexOf(u"/title/tt");
+    if (at < 0)
+        return false;
+    QStringView rest = address.sliced(at + 9);
+    const qsizetype digits =
+        std::find_if(rest.begin(), rest.end(), [](QChar c) { return c < u'0' || c > u'9'; }) -
+        rest.begin();
+    if (digits == 0)
+        return false;
+    rest = rest.sliced(digits);
+    const qsizetype query =
+        std::find_if(rest.begin(), rest.end(), [](QChar c) { return c == u'?' || c == u'#'; }) -
+        rest.begin();
+    rest = rest.first(query);
+    if (rest.endsWith(u'/'))
+        rest.chop(1);
+    return rest.isEmpty() || rest == u"/combined" || rest == u"/maindetails" ||
+           rest == u"/reference";
+}
+
+// Whether the page is an IMDb title page at all: its canonical address names
+// a title, or (on old pages without one) it carries the details of a title.
+bool HasTitlePageMark(QStringView page) {
     if (page.contains(StarBarMarker))
-        return TIMDbLayout::StarBar;
-    // The classic layout's details sit in info-content blocks under <h5> headings.
-    if (page.contains(InfoContent))
-        return TIMDbLayout::Classic;
-    return TIMDbLayout::None;
+        return true;
+    const TTextCut canonical =
+        TTextCut(page).after(u"<link rel=\"canonical\"").upTo(u">").between(u"href=\"", u"\"");
+    if (canonical.found())
+        return IsTitleAddress(canonical.view());
+    for (const char16_t* heading :
+         {u"<h5>Director", u"<h5>Genre:</h5>", u"<h5>Runtime:</h5>", u"<h5>User Rating:</h5>",
+          u"<table class=\"cast\">", u"<h4 class=\"inline\">Genres:</h4>",
+          u"<h4 class=\"inline\">Runtime:</h4>"}) {
+        if (page.contains(heading))
+            return true;
+    }
+    return false;
 }
 
 // IMDb's robot checks (a captcha page, the firewall's challenge) in place of a title page.
@@ -136,6 +183,14 @@ bool IsDigits(QStringView text) {
 
 QString Decoded(const TTextCut& cut) {
     return DecodeHTMLEntities(cut.text());
+}
+
+// The text under a classic heading: inside its info-content block on the
+// combined page, right after the heading on the main page of about 2009,
+// which writes its details without that block.
+TTextCut ClassicBlock(QStringView page, QStringView heading) {
+    const TTextCut rest = TTextCut(page).after(heading);
+    return rest.upTo(u"</div>").contains(InfoContent) ? rest.after(InfoContent) : rest;
 }
 
 // ---------------------------------------------------------------- title and year
@@ -237,9 +292,8 @@ QString ReadRuntime(QStringView page, TIMDbLayout layout) {
             runtime.replace(QString::fromUtf16(StarBarSeparator), QStringLiteral("|")));
     }
     const TTextCut block = TTextCut(page).after(u"<h5>Runtime:</h5>").upTo(u"</div>").trimmed();
-    if (block.contains(InfoContent))
-        return Decoded(block.after(InfoContent).trimmed());
-    return block.text();
+    // The main page of about 2009 writes the runtimes right after the heading.
+    return Decoded(block.contains(InfoContent) ? block.after(InfoContent).trimmed() : block);
 }
 
 // "Rated R for violence" -> "R". Without "for" (a rating given without its
@@ -282,7 +336,7 @@ QString ReadHongKong(QStringView page) {
 TTextCut ReleaseBlock(QStringView page, TIMDbLayout layout) {
     if (IsStarBar(layout))
         return TTextCut(page).after(u"<h4 class=\"inline\">Release Date:</h4>");
-    return TTextCut(page).after(u"<h5>Release Date:</h5>").after(InfoContent);
+    return ClassicBlock(page, u"<h5>Release Date:</h5>");
 }
 
 QString MonthNumber(const QString& month) {
@@ -351,12 +405,7 @@ QString ReadAspectRatio(QStringView page, TIMDbLayout layout) {
             .upTo(u"</div>")
             .trimmed()
             .text();
-    return TTextCut(page)
-        .after(u"<h5>Aspect Ratio:</h5>")
-        .after(InfoContent)
-        .upTo(u"<a")
-        .trimmed()
-        .text();
+    return ClassicBlock(page, u"<h5>Aspect Ratio:</h5>").upTo(u"<a").trimmed().text();
 }
 
 QString ReadCompany(QStringView page, TIMDbLayout layout) {
@@ -392,11 +441,7 @@ QList<QStringView> LinkListItems(QStringView page, TIMDbLayout layout,
         block = TTextCut(page).after(markers.starBarHeading).upTo(u"</div>").trimmed();
         separator = markers.starBarSeparator;
     } else {
-        block = TTextCut(page)
-                    .after(markers.classicHeading)
-                    .after(InfoContent)
-                    .upTo(u"</div>")
-                    .trimmed();
+        block = ClassicBlock(page, markers.classicHeading).upTo(u"</div>").trimmed();
         separator = u"|";
     }
     if (!block.found())
@@ -584,6 +629,24 @@ bool IsSiteRelativePath(const QString& link) {
     return link.startsWith(u'/') && !link.startsWith(QStringLiteral("//"));
 }
 
+// The poster-page link as a path on the IMDb site: pages of some years write
+// it as an absolute address ("http://www.imdb.com/media/rm…"), which becomes
+// its path (and query); an address on any other host gives nothing.
+QString SitePath(const QString& link) {
+    if (IsSiteRelativePath(link))
+        return link;
+    const QUrl url(link, QUrl::StrictMode);
+    const QString host = url.host().toLower();
+    const bool imdbHost = host == u"imdb.com" || host.endsWith(QStringLiteral(".imdb.com"));
+    if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https") || !imdbHost ||
+        !url.userInfo().isEmpty())
+        return {};
+    const QString path = url.path(QUrl::FullyEncoded);
+    if (!IsSiteRelativePath(path))
+        return {};
+    return url.hasQuery() ? path + u'?' + url.query(QUrl::FullyEncoded) : path;
+}
+
 QString ReadPosterPageLink(QStringView page, TIMDbLayout layout) {
     QString link;
     if (IsStarBar(layout)) {
@@ -603,7 +666,7 @@ QString ReadPosterPageLink(QStringView page, TIMDbLayout layout) {
     }
     if (link.contains(QStringLiteral("rg/action-box-title/title-addposter/publicity/")))
         return {}; // the invitation to add a poster
-    return IsSiteRelativePath(link) ? link : QString();
+    return SitePath(link);
 }
 
 bool IsWebAddress(const QString& link) {
@@ -631,13 +694,13 @@ QString DecodeHTMLEntities(const QString& text) {
 TIMDbTitlePage ParseIMDbTitlePage(const QString& page, const TEnglishNameDictionary& names,
                                   int actorsCount) {
     TIMDbTitlePage result;
-    result.layout = DetectLayout(page);
-    if (result.layout == TIMDbLayout::None) {
+    if (!HasTitlePageMark(page)) {
         result.status =
             LooksLikeRobotCheck(page) ? TPageReadStatus::Blocked : TPageReadStatus::NotRecognised;
         return result;
     }
     result.status = TPageReadStatus::Read;
+    result.layout = DetectLayout(page);
     const TIMDbLayout layout = result.layout;
     TIMDBcomInfo& info = result.info;
     info.IMDBID = ReadIMDbNumber(page);

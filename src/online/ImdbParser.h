@@ -13,10 +13,12 @@ class TEnglishNameDictionary;
 // text; no network, no catalogue access except through the dictionary the
 // caller passes for the Chinese names.
 
-// The two title-page layouts the reader knows. Classic: the "combined" page
-// (and the main page of the same years) with <h5> headings and info-content
-// blocks. Star-bar: the main page of 2010-2011 whose rating sits in a hidden
-// star-bar span.
+// The two rule sets of the title-page reader. Star-bar: the main page of
+// 2010-2011 whose rating sits in a hidden star-bar span. Classic: every other
+// title page: the "combined" page and the main page of the same years with
+// their <h5> headings (with or without info-content blocks), and the later
+// pages, of which these rules read what they still carry (the title and year
+// at least). None: no title page was read.
 enum class TIMDbLayout { None, Classic, StarBar };
 
 struct TIMDbTitlePage {
@@ -37,8 +39,10 @@ struct TIMDbPosterPage {
 // The number of actors a download keeps when the settings say nothing.
 constexpr int DefaultActorsCount = 8;
 
-// Reads a title page. Only pages of a known layout are read; anything else
-// gives an empty result with the status saying why.
+// Reads a title page. A page that is no IMDb title page at all (its canonical
+// address names no title, and it carries none of a title's details) gives an
+// empty result with the status saying why: blocked for a robot check, else not
+// recognised.
 TIMDbTitlePage ParseIMDbTitlePage(const QString& page, const TEnglishNameDictionary& names,
                                   int actorsCount = DefaultActorsCount);
 

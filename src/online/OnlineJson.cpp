@@ -103,6 +103,12 @@ QJsonObject ToJson(const TBoxofficelist& row) {
             {QStringLiteral("Year"), row.Year}};
 }
 
+QJsonObject ToJson(const TBoxOfficeSearchResult& result) {
+    return {{QStringLiteral("Title"), result.Title},
+            {QStringLiteral("ReleaseDate"), result.ReleaseDate},
+            {QStringLiteral("Url"), result.Url}};
+}
+
 QJsonObject ToJson(const TIMDbTitlePage& page) {
     return {{StatusKey, PageReadStatusName(page.status)},
             {QStringLiteral("layout"), IMDbLayoutName(page.layout)},
@@ -136,6 +142,17 @@ QJsonObject ToJson(const TDoubanSubjectPage& page) {
 QJsonObject ToJson(const TDoubanPhotoList& list) {
     return {{StatusKey, PageReadStatusName(list.status)},
             {QStringLiteral("coverPhotoLink"), list.coverPhotoLink}};
+}
+
+QJsonObject ToJson(const TBoxOfficeMojoSearch& search) {
+    return {{StatusKey, PageReadStatusName(search.status)},
+            {QStringLiteral("results"), ToJson(search.results)}};
+}
+
+QJsonObject ToJson(const TBoxOfficeMojoFilm& film) {
+    return {{StatusKey, PageReadStatusName(film.status)},
+            {QStringLiteral("BoxOffice"), film.BoxOffice.toString()},
+            {QStringLiteral("Url"), film.Url}};
 }
 
 QJsonObject ToJson(const TServiceFilm& film) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "online/BoxOfficeMojoParser.h"
 #include "online/DoubanParser.h"
 #include "online/ImdbParser.h"
 #include "online/ServiceRecords.h"
@@ -23,6 +24,7 @@ QJsonObject ToJson(const TGenre& genre);
 QJsonObject ToJson(const TCountry& country);
 QJsonObject ToJson(const TIMDBTop250& row);
 QJsonObject ToJson(const TBoxofficelist& row);
+QJsonObject ToJson(const TBoxOfficeSearchResult& result);
 
 template <typename Record> QJsonArray ToJson(const QList<Record>& records) {
     QJsonArray array;
@@ -38,6 +40,8 @@ QJsonObject ToJson(const TDoubanIMDbSearch& search);
 QJsonObject ToJson(const TDoubanTitleSearch& search);
 QJsonObject ToJson(const TDoubanSubjectPage& page);
 QJsonObject ToJson(const TDoubanPhotoList& list);
+QJsonObject ToJson(const TBoxOfficeMojoSearch& search);
+QJsonObject ToJson(const TBoxOfficeMojoFilm& film); // the gross as its decimal text
 
 // The service documents' records (they carry the service's own statusID).
 QJsonObject ToJson(const TServiceFilm& film);

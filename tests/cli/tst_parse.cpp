@@ -122,6 +122,15 @@ private Q_SLOTS:
         QTest::newRow("service-boxoffice")
             << "service-boxoffice" << OwnFile("service/boxoffice.xml") << "read"
             << QStringList{"rows/1/Title_cn=泰坦尼克号", "rows/0/Boxoffice=2782275172"};
+        QTest::newRow("boxofficemojo-search")
+            << "boxofficemojo-search" << OwnFile("pages/boxofficemojo-search-2010.html") << "read"
+            << QStringList{"results/0/Title=Ghostbusters", "results/0/ReleaseDate=1984-06-08",
+                           "results/1/Url=https://www.boxofficemojo.com/movies/"
+                           "?id=ghostbusters2.htm"};
+        QTest::newRow("boxofficemojo-film")
+            << "boxofficemojo-film"
+            << RealPage("boxofficemojo/box-office-mojo-movie-title__full.html") << "read"
+            << QStringList{"BoxOffice=213928762"};
         // What is not a page of the kind asked for still prints, with exit code 3.
         QTest::newRow("anti-robot page as a subject")
             << "douban-subject" << write("blocked.html", AntiRobotPage) << "blocked"

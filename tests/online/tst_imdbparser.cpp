@@ -108,10 +108,12 @@ QString DumpField(const QString& dump, const QString& key) {
     return values.join(u'\n');
 }
 
+// A classic page without a canonical address: the (empty) cast table marks it
+// as a title page.
 QString ClassicPage(const QString& title, const QString& body) {
     return QStringLiteral("<html><head><title>%1</title></head><body>%2"
                           "<div class=\"info\"><h5>Plot:</h5><div class=\"info-content\">"
-                          "A story.</div></div></body></html>")
+                          "A story.</div></div><table class=\"cast\"></table></body></html>")
         .arg(title, body);
 }
 
@@ -186,6 +188,28 @@ const QStringList& TitlePageMarkers() {
     return markers;
 }
 
+// The folders of saved IMDb pages: every page in them is read and compared
+// with its reference file, except the few that are no title page.
+const QStringList& ImdbFolders() {
+    static const QStringList folders = {
+        QStringLiteral("imdb-combined"), QStringLiteral("imdb-tn15-maindetails"),
+        QStringLiteral("imdb-starbar"), QStringLiteral("imdb-2017-2021"),
+        QStringLiteral("imdb-modern")};
+    return folders;
+}
+
+const QStringList& NoTitlePages() {
+    static const QStringList pages = {
+        // gzip-compressed as stored; their decompressed copies are read
+        QStringLiteral("imdb-starbar/imdbphp__0087544.Title"),
+        QStringLiteral("imdb-starbar/imdbphp__0284717.Title"),
+        QStringLiteral("imdb-starbar/imdbphp__1027544.Title"),
+        QStringLiteral("imdb-starbar/imdbphp__1286039.Title"),
+        QStringLiteral(
+            "imdb-modern/slftp__War_for_the_Planet_of_the_Apes_(2017)_-_Release_Info_-_IMDb.html")};
+    return pages;
+}
+
 constexpr qsizetype FiveMegabytes = 5 * 1024 * 1024;
 
 QString RepeatedTo(const QString& unit, qsizetype size) {
@@ -212,6 +236,10 @@ private slots:
     void titlePagesMatchReference();
     void otherPagesAreNotRecognised_data();
     void otherPagesAreNotRecognised();
+    void savedPageFields_data();
+    void savedPageFields();
+    void titlePageStatus_data();
+    void titlePageStatus();
     void titleFields_data();
     void titleFields();
     void actorsCountLimitsActors_data();
@@ -238,16 +266,14 @@ void TestImdbParser::initTestCase() {
 
 void TestImdbParser::titlePagesMatchReference_data() {
     QTest::addColumn<QString>("page");
-    const QStringList classic =
-        QDir(FixturePages() + QStringLiteral("/imdb-combined")).entryList(QDir::Files, QDir::Name);
-    for (const QString& name : classic)
-        QTest::newRow(qPrintable(name)) << QStringLiteral("imdb-combined/") + name;
-    QTest::newRow("flicklib__Matrix.html")
-        << QStringLiteral("imdb-tn15-maindetails/flicklib__Matrix.html");
-    for (const char* name :
-         {"imdb-096ebf2__tt0330508", "imdb-9977dbb__tt0083987", "imdb-9977dbb__tt0110912",
-          "imdb-9977dbb__tt0117731", "imdb-9977dbb__tt0330508", "imdb-a2b8713__tt0166222"})
-        QTest::newRow(name) << QStringLiteral("imdb-starbar/") + QString::fromLatin1(name);
+    for (const QString& folder : ImdbFolders()) {
+        for (const QString& name :
+             QDir(FixturePages() + u'/' + folder).entryList(QDir::Files, QDir::Name)) {
+            const QString page = folder + u'/' + name;
+            if (!NoTitlePages().contains(page))
+                QTest::newRow(qPrintable(page)) << page;
+        }
+    }
 }
 
 void TestImdbParser::titlePagesMatchReference() {
@@ -260,26 +286,17 @@ void TestImdbParser::titlePagesMatchReference() {
                              QStringLiteral("pages/expected/") + page + QStringLiteral(".txt"));
 }
 
-// Today's pages, the pages of the years between, their compressed copies and
-// other sites' pages carry none of the known layouts.
+// The compressed copies, a title's sub-page and other sites' pages are no
+// title pages.
 void TestImdbParser::otherPagesAreNotRecognised_data() {
     QTest::addColumn<QString>("page");
-    const QStringList folders = {
-        QStringLiteral("imdb-2017-2021"), QStringLiteral("imdb-modern"),
-        QStringLiteral("imdb-starbar"),   QStringLiteral("imdb-tn15-maindetails"),
-        QStringLiteral("douban-subject"), QStringLiteral("douban-search"),
-        QStringLiteral("boxofficemojo")};
-    for (const QString& folder : folders) {
+    for (const QString& page : NoTitlePages())
+        QTest::newRow(qPrintable(page)) << page;
+    for (const QString& folder : {QStringLiteral("douban-subject"), QStringLiteral("douban-search"),
+                                  QStringLiteral("boxofficemojo")}) {
         for (const QString& name :
-             QDir(FixturePages() + u'/' + folder).entryList(QDir::Files, QDir::Name)) {
-            const QString page = folder + u'/' + name;
-            const QString text = ReadPage(FixturePages() + u'/' + page);
-            if (text.contains(
-                    QStringLiteral("<span style=\"display:none\" id=\"star-bar-user-rate\">")) ||
-                text.contains(QStringLiteral("<div class=\"info-content\">")))
-                continue; // one of the reference pages
-            QTest::newRow(qPrintable(page)) << page;
-        }
+             QDir(FixturePages() + u'/' + folder).entryList(QDir::Files, QDir::Name))
+            QTest::newRow(qPrintable(folder + u'/' + name)) << folder + u'/' + name;
     }
 }
 
@@ -289,6 +306,141 @@ void TestImdbParser::otherPagesAreNotRecognised() {
         ParseIMDbTitlePage(ReadPage(FixturePages() + u'/' + page), m_names);
     QCOMPARE(result.status, TPageReadStatus::NotRecognised);
     QCOMPARE(result.layout, TIMDbLayout::None);
+    CheckInvariants(result, DefaultActorsCount);
+}
+
+// What the rules read from the saved pages of each period, checked by hand
+// against the pages: "" where the page carries the field in a form the rules
+// do not read.
+void TestImdbParser::savedPageFields_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("expected");
+    const auto row = [](const char* page, const char* field, const QString& expected) {
+        QTest::addRow("%s: %s", page, field)
+            << QString::fromUtf8(page) << QString::fromLatin1(field) << expected;
+    };
+    // The main page of about 2009: <h5> headings, no info-content blocks.
+    const char* troy = "imdb-tn15-maindetails/IMDB-Film-1cffdeb__test.html";
+    row(troy, "layout", "classic");
+    row(troy, "IMDBID", "0332452");
+    row(troy, "Title_en", "Troy");
+    row(troy, "FilmYear", "2004");
+    row(troy, "Runtime",
+        "163 min  | Germany:189 min (director's cut) | 196 min (director's cut) | "
+        "Turkey:146 min (TV version)");
+    row(troy, "genre", "1 | Action | 动作\n12 | History | 历史\n17 | Romance | 爱情");
+    row(troy, "Country", "美国 马耳他 英国");
+    row(troy, "ReleaseDate", "2004-05-14");
+    row(troy, "AspectRatio", "2.35 : 1");
+    row(troy, "Sound", "Dolby Digital|SDDS|DTS");
+    row(troy, "company", "Warner Bros. Pictures");
+    row(troy, "director", "0000583 | Wolfgang Petersen");
+    row(troy, "Rating", ""); // its rating sits in a "meta" block, not "starbar-meta"
+    row(troy, "CoverPhotoPageLink",
+        "/rg/action-box-title/primary-photo/media/rm1711051776/tt0332452");
+    const char* dieHard = "imdb-tn15-maindetails/imdb-a0b2128__tt0095016";
+    row(dieHard, "Title_en", "Die Hard");
+    row(dieHard, "Runtime", "131 min");
+    row(dieHard, "genre",
+        "1 | Action | 动作\n6 | Crime | 犯罪\n8 | Drama | 剧情\n21 | Thriller | 惊悚");
+    // Saved by a browser, which wrote every link in full.
+    const char* pulp = "imdb-tn15-maindetails/flicklib-09d2536__Pulp_Fiction_(1994).html";
+    row(pulp, "Title_en", "Pulp Fiction");
+    row(pulp, "Genre", "犯罪 剧情");
+    row(pulp, "CoverPhotoPageLink", "/media/rm3216480512/tt0110912");
+    row(pulp, "director", ""); // "<a href="http://www.imdb.com/name/nm…"
+    row("imdb-tn15-maindetails/IMDB-Film-c322305__test.html", "CoverPhotoPageLink",
+        "/title/tt0332452/photogallery");
+    // Main pages of 2010-2014: the star-bar rules where the hidden rating
+    // span is there, else only what the classic rules still find.
+    const char* pulp2010 = "imdb-starbar/imdb-9977dbb__tt0110912";
+    row(pulp2010, "layout", "star-bar");
+    row(pulp2010, "Runtime", "154 min\\n | \\nUSA: 168 min\\n(special edition)");
+    row(pulp2010, "Genre", "犯罪 剧情 惊悚");
+    row(pulp2010, "director", "0000233 | Quentin Tarantino");
+    const char* meathook = "imdb-starbar/imdb__tt0166222";
+    row(meathook, "layout", "classic");
+    row(meathook, "IMDBID", "0166222");
+    row(meathook, "FilmYear", "1993");
+    row(meathook, "Runtime", "");
+    row(meathook, "genre", "");
+    const char* troy2011 = "imdb-starbar/IMDB-Film-be71cc4__test.html";
+    row(troy2011, "layout", "classic"); // saved by a browser: "display: none;"
+    row(troy2011, "Title_en", "Troy");
+    row("imdb-starbar/imdbphp__0087544.Title.decompressed.html", "Title_en",
+        "Nausicaä of the Valley of the Wind");
+    // Later pages: the title and year of the page title.
+    row("imdb-2017-2021/imdb-kcrayon__paris_je_t_aime", "Title_en", "Paris, je t'aime");
+    row("imdb-2017-2021/imdb-kcrayon__tt0804503_apex", "FilmYear", "2007");
+    const char* marvel =
+        "imdb-modern/slftp__Marvel_Rising_Secret_Warriors_(TV_Movie_2018)_-_IMDb.html";
+    row(marvel, "Title_en", "Marvel Rising: Secret Warriors");
+    row(marvel, "FilmYear", "2018");
+    row(marvel, "IMDBID", "7728344");
+    row("imdb-modern/neodb__https___www_imdb_com_title_tt10751820_", "IMDBID", ""); // 8 digits
+}
+
+void TestImdbParser::savedPageFields() {
+    QFETCH(QString, page);
+    QFETCH(QString, field);
+    QFETCH(QString, expected);
+    const TIMDbTitlePage result =
+        ParseIMDbTitlePage(ReadPage(FixturePages() + u'/' + page), m_names);
+    QCOMPARE(result.status, TPageReadStatus::Read);
+    QCOMPARE(DumpField(Dump(result), field), expected);
+}
+
+void TestImdbParser::titlePageStatus_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<TPageReadStatus>("status");
+    const QString canonical =
+        QStringLiteral("<html><head><title>Film (2001) - IMDb</title><link rel=\"canonical\" "
+                       "href=\"%1\" /></head><body></body></html>");
+    const auto address = [&canonical](const char* url) {
+        return canonical.arg(QString::fromLatin1(url));
+    };
+    QTest::newRow("main page") << address("https://www.imdb.com/title/tt0110912/")
+                               << TPageReadStatus::Read;
+    QTest::newRow("combined page")
+        << address("http://www.imdb.com/title/tt0110912/combined") << TPageReadStatus::Read;
+    QTest::newRow("reference view")
+        << address("https://www.imdb.com/title/tt0110912/reference") << TPageReadStatus::Read;
+    QTest::newRow("main page with a query")
+        << address("http://www.imdb.com/title/tt0110912/?fr=x") << TPageReadStatus::Read;
+    QTest::newRow("release dates of a title")
+        << address("https://www.imdb.com/title/tt0110912/releaseinfo")
+        << TPageReadStatus::NotRecognised;
+    QTest::newRow("person page") << address("https://www.imdb.com/name/nm0000233/")
+                                 << TPageReadStatus::NotRecognised;
+    QTest::newRow("title address without a number")
+        << address("https://www.imdb.com/title/tt/") << TPageReadStatus::NotRecognised;
+    QTest::newRow("person page with old headings")
+        << address("https://www.imdb.com/name/nm0000233/") +
+               QStringLiteral("<h5>Director:</h5><div class=\"info-content\"></div>")
+        << TPageReadStatus::NotRecognised;
+    QTest::newRow("no address, classic heading")
+        << QStringLiteral("<title>Film (2001)</title><h5>Genre:</h5>") << TPageReadStatus::Read;
+    QTest::newRow("no address, info-content only")
+        << QStringLiteral("<title>Film (2001)</title><div class=\"info-content\">x</div>")
+        << TPageReadStatus::NotRecognised;
+    QTest::newRow("title page mentioning a captcha")
+        << address("https://www.imdb.com/title/tt0110912/") +
+               QStringLiteral("<script>captcha</script>")
+        << TPageReadStatus::Read;
+    QTest::newRow("robot check") << QStringLiteral(
+                                        "<html><title>Robot Check</title><form action=\"/errors/"
+                                        "validateCaptcha\"></form></html>")
+                                 << TPageReadStatus::Blocked;
+}
+
+void TestImdbParser::titlePageStatus() {
+    QFETCH(QString, page);
+    QFETCH(TPageReadStatus, status);
+    const TIMDbTitlePage result = ParseIMDbTitlePage(page, m_names);
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.layout,
+             status == TPageReadStatus::Read ? TIMDbLayout::Classic : TIMDbLayout::None);
     CheckInvariants(result, DefaultActorsCount);
 }
 
@@ -354,6 +506,31 @@ void TestImdbParser::titleFields_data() {
     QTest::newRow("unreleased: no country")
         << ClassicPage(title, release.arg(QStringLiteral("Unreleased. (USA)"))) << "ReleaseCountry"
         << "";
+    // The main page of about 2009 writes its details right after the heading.
+    QTest::newRow("release date without info-content")
+        << ClassicPage(title, QStringLiteral("<div class=\"info\"><h5>Release Date:</h5>\n"
+                                             "14 May 2004 (USA)\n <a class=\"tn15more inline\">"
+                                             "more</a></div>"))
+        << "ReleaseDate"
+        << "2004-05-14";
+    QTest::newRow("genres without info-content")
+        << ClassicPage(title, QStringLiteral("<div class=\"info\"><h5>Genre:</h5>\n<a href=\"/"
+                                             "g/Action/\">Action</a> | <a href=\"/g/Crime/\">"
+                                             "Crime</a> <a class=\"tn15more inline\">more</a>"
+                                             "</div>"))
+        << "genre"
+        << "1 | Action | 动作\n6 | Crime | 犯罪";
+    QTest::newRow("a heading without info-content never reads the next block")
+        << ClassicPage(title, QStringLiteral("<h5>Genre:</h5>\n<a href=\"/g/Crime/\">Crime</a>"
+                                             "</div><h5>Country:</h5><div class=\"info-content\">"
+                                             "<a href=\"/c/USA\">USA</a></div>"))
+        << "genre"
+        << "6 | Crime | 犯罪";
+    QTest::newRow("runtime without info-content, decoded")
+        << ClassicPage(title, QStringLiteral("<h5>Runtime:</h5>\n154 min | USA:168 min "
+                                             "(director&#x27;s cut)\n</div>"))
+        << "Runtime"
+        << "154 min | USA:168 min (director's cut)";
     QTest::newRow("star-bar release date")
         << StarBarPage(title, QStringLiteral("<h4 class=\"inline\">Release Date:</h4>\n"
                                              "25 November 1994\n(Sweden)\n</div>"))
@@ -487,6 +664,27 @@ void TestImdbParser::titleFields_data() {
                        photo.arg(QStringLiteral("<a href=\"//evil.example/media/rm1\">x</a>")))
         << "CoverPhotoPageLink"
         << "";
+    QTest::newRow("poster page as an absolute address on the site")
+        << ClassicPage(title, photo.arg(QStringLiteral(
+                                  "<a href=\"http://www.imdb.com/media/rm1/tt1?ref_=x\">x</a>")))
+        << "CoverPhotoPageLink"
+        << "/media/rm1/tt1?ref_=x";
+    QTest::newRow("absolute address without www")
+        << ClassicPage(title,
+                       photo.arg(QStringLiteral("<a href=\"https://imdb.com/title/tt1/photo\">"
+                                                "x</a>")))
+        << "CoverPhotoPageLink"
+        << "/title/tt1/photo";
+    for (const char* link : {"http://www.imdb.com.evil.example/media/rm1",
+                             "http://www.imdb.com@evil.example/media/rm1",
+                             "http://evil.example/www.imdb.com/media/rm1",
+                             "ftp://www.imdb.com/media/rm1", "javascript:alert(1)"})
+        QTest::addRow("absolute address off the site: %s", link)
+            << ClassicPage(
+                   title,
+                   photo.arg(QStringLiteral("<a href=\"%1\">x</a>").arg(QString::fromLatin1(link))))
+            << "CoverPhotoPageLink"
+            << "";
     QTest::newRow("star-bar poster page link")
         << StarBarPage(title, QStringLiteral("<td rowspan=\"2\" id=\"img_primary\">\n<a "
                                              "onclick=\"x\" href=\"/media/rm32/tt0110912\"><img "
@@ -655,7 +853,8 @@ void TestImdbParser::truncatedPagesStaySound() {
 
 void TestImdbParser::hostilePages_data() {
     QTest::addColumn<QString>("page");
-    const QString classicMarker = QStringLiteral("<div class=\"info-content\">");
+    const QString classicMarker = QStringLiteral(
+        "<link rel=\"canonical\" href=\"/title/tt0000001/\"><div class=\"info-content\">");
     QTest::newRow("empty") << QString();
     QTest::newRow("5 MB of random markup") << RandomJunk(FiveMegabytes);
     QTest::newRow("5 MB of random markup, classic") << classicMarker + RandomJunk(FiveMegabytes);
