@@ -32,6 +32,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -130,22 +131,24 @@ int SpreadFilm(int iteration, int films) {
     return SpreadPage(iteration, films);
 }
 
-// Opening all films: counts, capacity and the first page. The floor runs the
-// same count, capacity and page statements.
+// Opening all films: counts, capacity and the first page, in a browser that
+// has counted nothing yet. The floor runs the same count, capacity and page
+// statements.
 void BM_OpenAllFilms(benchmark::State& state) {
-    TFilmBrowser browser(Catalogue());
-    browser.query().setPaging(true, PageSize);
     double ours = 0, floor = 0;
+    int rows = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        TFilmBrowser browser(Catalogue());
+        browser.query().setPaging(true, PageSize);
+        TFilmListQuery query(Catalogue());
+        query.setPaging(true, PageSize);
+        state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
         browser.showAll();
         ours += MsSince(timer);
-        state.PauseTiming();
-        const TFilmListSql sql = AllFilmsSql();
-        TFilmListQuery query(Catalogue());
-        query.setPaging(true, PageSize);
-        state.ResumeTiming();
+        rows = browser.model().rowCount();
         timer.restart();
         query.open(); // the count and the capacity
         benchmark::DoNotOptimize(ReadPageDirectly(query.pageRead()));
@@ -153,9 +156,9 @@ void BM_OpenAllFilms(benchmark::State& state) {
     }
     SetRatio(state, ours, floor);
     state.counters["films"] = FilmCount();
-    state.counters["rows"] = browser.model().rowCount();
+    state.counters["rows"] = rows;
 }
-BENCHMARK(BM_OpenAllFilms)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAllFilms)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // A page change with the list's keys read (as they are once the window has
 // been idle a moment after opening the list).
@@ -275,11 +278,12 @@ void WaitForPaint(QWidget& window) {
 // From nothing to the main window's first page on screen: the data module
 // (attachment, start checks) and the window. The floor is a bare window with
 // a table of one page of rows, on a fresh attachment of the same catalogue.
-// Counter trees_ms: from the first paint until the classification trees are
-// filled (the window answers input before and after).
+// Counter trees_ms: from the first paint until the totals are counted and the
+// classification trees filled; longest_stall_ms: the longest the window did
+// not answer events meanwhile.
 void BM_MainWindowStart(benchmark::State& state) {
     Data(); // the catalogue is made, and the start checks have run once
-    double ours = 0, floor = 0, trees = 0;
+    double ours = 0, floor = 0, trees = 0, stall = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -289,10 +293,14 @@ void BM_MainWindowStart(benchmark::State& state) {
             WaitForPaint(window);
             ours += MsSince(timer);
             state.PauseTiming();
-            QElapsedTimer filling;
+            QElapsedTimer filling, step;
             filling.start();
-            while (!window.startFinished())
+            step.start();
+            while (!window.startFinished()) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                stall = std::max(stall, MsSince(step));
+                step.restart();
+            }
             trees += MsSince(filling);
             window.hide();
         }
@@ -316,6 +324,7 @@ void BM_MainWindowStart(benchmark::State& state) {
     SetRatio(state, ours, floor);
     state.counters["trees_ms"] =
         trees / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["longest_stall_ms"] = stall;
 }
 BENCHMARK(BM_MainWindowStart)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -74,7 +74,7 @@ TFilmListQuery::~TFilmListQuery() = default;
 
 // A list's totals only change with the catalogue: opening the same list again
 // (all films after a located film, a node chosen again) reuses them.
-int TFilmListQuery::countFilms(const TFilmListSql& sql) {
+int TFilmListQuery::countRows(const TFilmListSql& sql) {
     const quint64 stamp = m_database.changeStamp();
     const auto cached = m_counts.constFind(sql.countSum);
     if (cached != m_counts.cend() && cached->stamp == stamp)
@@ -84,6 +84,14 @@ int TFilmListQuery::countFilms(const TFilmListSql& sql) {
                           : QueryFilmSum(m_database, sql.countSum);
     m_counts.insert(sql.countSum, {stamp, films});
     return films;
+}
+
+void TFilmListQuery::takeTotals(const TFilmListSql& sql, int rows, const QString& capacity,
+                                quint64 stamp) {
+    if (stamp != m_database.changeStamp())
+        return;
+    m_counts.insert(sql.countSum, {stamp, rows});
+    m_counts.insert(sql.capacitySum, {stamp, capacity});
 }
 
 QString TFilmListQuery::capacityText(const QString& capacitySql) {
@@ -160,7 +168,7 @@ TFilmListStatus TFilmListQuery::open(TTotals totals) {
 
 TFilmListStatus TFilmListQuery::countTotals() {
     const TFilmListSql sql = filtered();
-    const int films = countFilms(sql);
+    const int films = countRows(sql);
     return statusFor(films,
                      FilmCountText(films, sql.caption, FilterDescription(m_archive, m_hardDisk)),
                      sql.capacitySum);
@@ -170,7 +178,7 @@ TFilmListStatus TFilmListQuery::openAllAtFilm(int filmId) {
     m_classification = AllFilmsSql();
     m_archive = {};
     m_hardDisk = {};
-    const int films = countFilms(m_classification);
+    const int films = countRows(m_classification);
     TFilmListStatus status = statusFor(films, QStringLiteral("  共收藏了 %1 部影片").arg(films),
                                        m_classification.capacitySum);
     m_page = 1;

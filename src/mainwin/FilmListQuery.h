@@ -97,6 +97,14 @@ public:
     TFilmListStatus open(TTotals totals = TTotals::Now);
     TFilmListStatus countTotals();
     bool totalsKnown() const { return m_totalsKnown; }
+
+    // The rows of a list and its capacity as the status bar shows it, kept
+    // per statement until the catalogue changes.
+    int countRows(const TFilmListSql& sql);
+    QString capacityText(const QString& capacitySql);
+    // Totals read elsewhere (another attachment) while the catalogue had the
+    // change stamp `stamp`; kept only when it still has.
+    void takeTotals(const TFilmListSql& sql, int rows, const QString& capacity, quint64 stamp);
     // All films, positioned on the page that holds the film (page 1 when the
     // film is not in the list). Returns the status texts ("共收藏了").
     TFilmListStatus openAllAtFilm(int filmId);
@@ -130,8 +138,6 @@ private:
     TFilmListSql filtered() const;
     QString narrowAllFilmsKeySql() const;
     TFilmKeyList* currentKeys();
-    int countFilms(const TFilmListSql& sql);
-    QString capacityText(const QString& capacitySql);
     QString orderClause() const;
     TFilmListStatus statusFor(int films, const QString& countText, const QString& capacitySql);
 

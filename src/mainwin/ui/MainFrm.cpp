@@ -18,6 +18,7 @@
 #include "mainwin/FilmPictures.h"
 #include "mainwin/ProgramFolders.h"
 #include "mainwin/StandardTree.h"
+#include "mainwin/StartFill.h"
 #include "mainwin/WindowPlacement.h"
 #include "mainwin/WindowStateStore.h"
 #include "mainwin/ui/AwardsClassPanel.h"
@@ -216,9 +217,33 @@ bool TmainFrm::event(QEvent* event) {
     // An update request paints the whole window: the first page is on screen.
     if (event->type() == QEvent::UpdateRequest && m_startPending && !m_startScheduled) {
         m_startScheduled = true;
-        QTimer::singleShot(0, this, [this] { finishStart(); });
+        readStartFill();
     }
     return handled;
+}
+
+// The totals and the trees read the whole catalogue: a thread reads them on
+// an attachment of its own while the window answers the user.
+void TmainFrm::readStartFill() {
+    m_startReader = std::make_unique<TStartFillReader>(m_db);
+    connect(m_startReader.get(), &TStartFillReader::done, this, [this] {
+        applyStartFill(m_startReader->isCurrent() ? m_startReader->fill() : nullptr,
+                       m_startReader->stamp());
+    });
+    m_startReader->start();
+}
+
+void TmainFrm::applyStartFill(const TStartFill* fill, quint64 stamp) {
+    if (!m_startPending)
+        return; // finished meanwhile
+    if (!fill) {
+        finishStart(); // read here: the catalogue changed meanwhile, or the thread failed
+        return;
+    }
+    m_browser->query().takeTotals(AllFilmsSql(), fill->films, fill->capacity, stamp);
+    countStartTotals();
+    fillClassTrees(&fill->standardTree, &fill->customTree);
+    m_startPending = false;
 }
 
 void TmainFrm::finishStart() {
@@ -237,16 +262,16 @@ void TmainFrm::countStartTotals() {
     });
 }
 
-void TmainFrm::fillClassTrees() {
+void TmainFrm::fillClassTrees(const TClassNode* standard, const TClassNode* custom) {
     RunCommand(m_prompt, QStringLiteral("无法读取影片分类。"), [&] {
         TWaitCursor wait;
         const QSignalBlocker quietStandard(m_standardTree);
         const QSignalBlocker quietCustom(m_customTree);
         m_buildingTrees = true;
         const auto restoreBuilding = qScopeGuard([this] { m_buildingTrees = false; });
-        FillClassTree(*m_standardTree, BuildStandardTree(m_db));
+        FillClassTree(*m_standardTree, standard ? *standard : BuildStandardTree(m_db));
         ShowSplashStatus(QStringLiteral("初始化我的分类..."));
-        FillClassTree(*m_customTree, BuildCustomTree(m_db));
+        FillClassTree(*m_customTree, custom ? *custom : BuildCustomTree(m_db));
         // Filled later only when the window opened on the roots: they stay chosen.
         m_standardTree->setCurrentItem(m_standardTree->topLevelItem(0));
         m_customTree->setCurrentItem(m_customTree->topLevelItem(0));

@@ -9,6 +9,9 @@
 #include <memory>
 
 class QAbstractItemView;
+struct TClassNode;
+struct TStartFill;
+class TStartFillReader;
 class QButtonGroup;
 class QComboBox;
 class QItemSelectionModel;
@@ -106,7 +109,9 @@ protected:
 private:
     void createWindow();
     void countStartTotals();
-    void fillClassTrees();
+    void readStartFill();
+    void applyStartFill(const TStartFill* fill, quint64 stamp);
+    void fillClassTrees(const TClassNode* standard = nullptr, const TClassNode* custom = nullptr);
     void buildRibbon();
     QWidget* buildFilmPage();
     QWidget* buildClassificationPanel();
@@ -206,6 +211,7 @@ private:
     bool m_buildingTrees = false;
     bool m_startPending = false; // totals and trees wait for the first page to be painted
     bool m_startScheduled = false;
+    std::unique_ptr<TStartFillReader> m_startReader;
     bool m_isFormCreate = true; // until the first classification has been opened
     TQuickSearchPopup* m_search = nullptr;
     TAwardsClassPanel* m_awardsPanel = nullptr;
