@@ -215,9 +215,12 @@ void TmainFrm::createWindow() {
 bool TmainFrm::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     // An update request paints the whole window: the first page is on screen.
-    if (event->type() == QEvent::UpdateRequest && m_startPending && !m_startScheduled) {
+    if (event->type() == QEvent::UpdateRequest && !m_startScheduled) {
         m_startScheduled = true;
-        readStartFill();
+        if (m_startPending)
+            readStartFill(); // the search index follows the totals and trees
+        else
+            m_search->startIndex();
     }
     return handled;
 }
@@ -244,6 +247,7 @@ void TmainFrm::applyStartFill(const TStartFill* fill, quint64 stamp) {
     countStartTotals();
     fillClassTrees(&fill->standardTree, &fill->customTree);
     m_startPending = false;
+    m_search->startIndex();
 }
 
 void TmainFrm::finishStart() {
@@ -252,6 +256,7 @@ void TmainFrm::finishStart() {
     countStartTotals();
     fillClassTrees();
     m_startPending = false;
+    m_search->startIndex();
 }
 
 void TmainFrm::countStartTotals() {

@@ -55,7 +55,6 @@ TQuickSearchPopup::TQuickSearchPopup(TDatabase& database, TUserPrompt& prompt, Q
     });
     m_box.installEventFilter(this);
     m_window.installEventFilter(this);
-    buildIndex();
 }
 
 TQuickSearchPopup::~TQuickSearchPopup() {
@@ -65,7 +64,9 @@ TQuickSearchPopup::~TQuickSearchPopup() {
     }
 }
 
-void TQuickSearchPopup::buildIndex() {
+void TQuickSearchPopup::startIndex() {
+    if (m_builder || m_index)
+        return;
     // An attachment of its own: the window's stays free while the texts are read.
     const QString path = m_database.path();
     const TConnectParams params = m_database.params();
@@ -95,6 +96,7 @@ void TQuickSearchPopup::search() {
     const QString text = m_box.text();
     if (text.trimmed().isEmpty())
         return;
+    startIndex();
     const bool ok = RunCommand(m_prompt, QStringLiteral("无法搜索影片库。"), [&] {
         if (m_index)
             m_index->refresh(m_database);

@@ -23,7 +23,8 @@ class TUserPrompt;
 // Typing is searched once it pauses for a moment, and always for the box's
 // text at that moment: a burst of keys costs one search, and no answer to an
 // earlier text is ever shown. The searched texts are read into memory in the
-// background when the popup is made; until then the engine answers.
+// background from startIndex() (or the first search) on; until then the
+// engine answers.
 class TQuickSearchPopup : public QObject {
     Q_OBJECT
 
@@ -34,6 +35,10 @@ public:
 
     // Hides the results, and empties the box when asked.
     void hideResults(bool clearText = false);
+    // Starts reading the searched texts into memory (once). The window calls
+    // it when its start is complete: read at once, it would compete with the
+    // first page for the engine.
+    void startIndex();
 
     // The pause after the last key before its text is searched.
     static constexpr int TypingPauseMs = 120;
@@ -52,7 +57,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildIndex();
     void search();
     void place();
     void choose(int id);
