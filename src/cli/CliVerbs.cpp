@@ -4,6 +4,9 @@
 int RunTreeVerb(TCliContext& context, const QStringList& args);
 int RunUpgradeVerb(TCliContext& context, const QStringList& args);
 int RunConvertGb2312Verb(TCliContext& context, const QStringList& args);
+int RunDictVerb(TCliContext& context, const QStringList& args);
+int RunDiskVerb(TCliContext& context, const QStringList& args);
+int RunCategoryVerb(TCliContext& context, const QStringList& args);
 
 const QList<TCliVerb>& CliVerbs() {
     static const QList<TCliVerb> verbs{
@@ -52,6 +55,15 @@ const QList<TCliVerb>& CliVerbs() {
         {QStringLiteral("tree"), QStringLiteral("tree [--custom]"),
          QStringLiteral("以 JSON 显示标准分类树（--custom 为我的分类）及每个分类的影片数和容量"),
          &RunTreeVerb},
+        {QStringLiteral("dict"), QStringLiteral("dict list|add|rename|delete|move 表 ..."),
+         QStringLiteral("以 JSON 显示或修改数据字典（影片版本、媒体格式、影片类型、硬盘品牌等），"
+                        "见 dict 的用法；规则不允许的修改退出码为 3"),
+         &RunDictVerb},
+        {QStringLiteral("disk"), QStringLiteral("disk list|add|delete ..."),
+         QStringLiteral("以 JSON 显示或修改硬盘登记（add 卷标 --capacity 500GB，delete 编号）"),
+         &RunDiskVerb},
+        {QStringLiteral("category"), QStringLiteral("category list|add|rename|delete ..."),
+         QStringLiteral("以 JSON 显示或修改我的分类（节点及其分类，按编号）"), &RunCategoryVerb},
     };
     return verbs;
 }

@@ -42,6 +42,7 @@
 #include "mainwin/ui/StoragePanel.h"
 #include "model/PosterStore.h"
 #include "platform/IniFile.h"
+#include "reference/ui/ReferenceCommands.h"
 #include "widgets/Ribbon.h"
 
 #include <QAction>
@@ -498,6 +499,23 @@ void TmainFrm::connectCommands() {
         this);
     m_web->connectCommands();
     m_commands->fillAssignmentMenus(m_db);
+
+    // The reference data's windows. The categories editor changes the film
+    // views: the list is closed first, and afterwards its columns and the
+    // trees are read again and all films shown.
+    auto* reference = new TReferenceCommands(*m_commands, m_db, m_prompt, this,
+                                             {[this] { m_browser->close(); },
+                                              [this](bool categories) {
+                                                  m_commands->fillAssignmentMenus(m_db);
+                                                  if (!categories) {
+                                                      OpenFilmQuery();
+                                                      return;
+                                                  }
+                                                  InitListView();
+                                                  fillClassTrees();
+                                                  ShowAllFilms();
+                                              }});
+    reference->connectCommands();
 }
 
 // ---- settings -----------------------------------------------------------------
