@@ -245,6 +245,42 @@ private Q_SLOTS:
         QCOMPARE(calls, QStringList({"close", "categories", "data", "data"}));
     }
 
+    // A disk renamed while the main window is open is offered under its new
+    // name by the hard-disk filter at once; a chosen name that is gone falls
+    // back to all disks (the list is read again with it).
+    void theDiskFilterFollowsTheRegister() {
+        m_cat->insert("HARDDISK",
+                      TSeededCatalogue::Row({{"ID", 1}, {"NAME", "电影盘1"}, {"SORTNO", 1}}));
+        m_cat->insert("FILM", TSeededCatalogue::Row({{"ID", 1}, {"TITLE", "影片"}, {"SORTNO", 1}}));
+        m_cat->insert("COLLECTION",
+                      TSeededCatalogue::Row({{"ID", 1}, {"FILMID", 1}, {"HD_HDID", 1}}));
+        m_cat->close();
+        QTemporaryDir program;
+        QVERIFY(QFile::copy(m_cat->path(), program.filePath("sample.fdb")));
+        TDataFrm data(program.path() + u'/', m_prompt);
+        QVERIFY(data.connected());
+        TmainFrm window(data, m_prompt);
+        window.finishStart();
+        auto* disks = window.findChild<QComboBox*>("cbb_Film_HDList");
+        QCOMPARE(disks->itemText(1), QString("电影盘1"));
+        disks->setCurrentIndex(1);
+        OnNextDialog<THDManagerFrm>([](THDManagerFrm& manager) {
+            OnNextDialog<THDManagerPropertyFrm>([](THDManagerPropertyFrm& dialog) {
+                dialog.nameEdit()->setText("电影盘9");
+                dialog.capacityBox()->setCurrentIndex(dialog.capacityBox()->findText("2TB"));
+                QVERIFY(dialog.save());
+            });
+            manager.grid()->selectRow(0);
+            manager.editDisk();
+            QTimer::singleShot(0, &manager, &QDialog::reject);
+        });
+        window.commands().action("HardDisks")->trigger();
+        QCOMPARE(Shown(m_prompt), QStringList());
+        QCOMPARE(disks->count(), 2);
+        QCOMPARE(disks->itemText(1), QString("电影盘9"));
+        QCOMPARE(disks->currentIndex(), 0); // the name chosen is gone: all disks
+    }
+
     void theMainWindowReopensItsListAroundANewNode() {
         // A program folder with a catalogue of three films, their list open.
         for (int id = 1; id <= 3; ++id) {

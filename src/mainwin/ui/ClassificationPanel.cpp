@@ -83,6 +83,20 @@ void TClassificationPanel::restoreState(const TStatusSettings& state, TDatabase&
     fill(m_hardDiskBox, HardDiskChoices(database), state.filmHDList);
 }
 
+void TClassificationPanel::refillFilters(TDatabase& database) {
+    const auto refill = [](QComboBox* box, const QStringList& names) {
+        const QSignalBlocker quiet(box);
+        const QString chosen = box->currentIndex() > 0 ? box->currentText() : QString();
+        box->clear();
+        box->addItem(QStringLiteral("所有"));
+        box->addItems(names);
+        const int index = chosen.isEmpty() ? 0 : int(names.indexOf(chosen)) + 1;
+        box->setCurrentIndex(qMax(0, index));
+    };
+    refill(m_archiveBox, ArchiveChoices(database));
+    refill(m_hardDiskBox, HardDiskChoices(database));
+}
+
 void TClassificationPanel::captureState(TStatusSettings& state) const {
     state.classFilm = m_tabs->currentIndex();
     state.filmHDList = m_hardDiskBox->currentIndex();

@@ -36,6 +36,9 @@ public:
     // The widgets' change signals are held back meanwhile.
     void restoreState(const TStatusSettings& state, TDatabase& database);
     void captureState(TStatusSettings& state) const;
+    // Reads the archive and hard-disk choices again (the lists were edited),
+    // keeping the chosen names that are still there.
+    void refillFilters(TDatabase& database);
 
 private:
     QTabWidget* m_tabs;

@@ -507,6 +507,7 @@ void TmainFrm::connectCommands() {
                                              {[this] { m_browser->close(); },
                                               [this](bool categories) {
                                                   m_commands->fillAssignmentMenus(m_db);
+                                                  m_classPanel->refillFilters(m_db);
                                                   if (!categories) {
                                                       OpenFilmQuery();
                                                       return;
