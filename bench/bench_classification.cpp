@@ -1,8 +1,8 @@
 // The classification panel of the film page on a catalogue of 50,000 synthetic
 // films: building the standard and the user's trees, a node's count and
-// capacity for each kind of node, every node's numbers (what `yingxia-cli
-// tree` prints), and opening a genre, a year and a country (counts, capacity,
-// first page). Each is paired in the same iteration with its floor, the
+// capacity for each kind of node, every node's numbers (by each node's
+// statements, and added up as `yingxia-cli tree` prints them), and opening a genre, a year and a
+// country (counts, capacity, first page). Each is paired in the same iteration with its floor, the
 // program's own statements run directly through the Firebird layer; counters
 // floor_ms and ratio (ours / floor). The tree's floor is the distinct
 // statements as the classification was first written (counter specified_ms).
@@ -19,6 +19,7 @@
 #include "db/Lookups.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "mainwin/ClassificationNumbers.h"
 #include "mainwin/ClassificationSql.h"
 #include "mainwin/CustomTree.h"
 #include "mainwin/FilmListModel.h"
@@ -263,6 +264,50 @@ BENCHMARK(BM_StandardTreeWithNumbers)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// The same, as `yingxia-cli tree` now gets them: the tree, then every node's
+// numbers added up from one reading of the films, copies and child rows. The
+// floor reads those tables with the same statements directly.
+void BM_StandardTreeAddedUp(benchmark::State& state) {
+    static const QString reads[] = {
+        QStringLiteral("select ID, FILMYEAR, RATINGPICID, MPAA_ID, HONGKONG_ID,"
+                       " cast(BOXOFFICE as bigint) from FILM"),
+        QStringLiteral("select ID, FILMID, CAPACITY, DIS_SUBTITLES, SAVEMODE, HD_HDID, CD_TYPEID,"
+                       " BURN_TYPEID, MEDIAID, THREEDID, GROUPID from COLLECTION"),
+        QStringLiteral("select FILMID, GENREID from FILM_GENRE"),
+        QStringLiteral("select c.FILMID, n.NAME from FILM_COUNTRY c"
+                       " join DICT_COUNTRY n on n.ID = c.COUNTRYID"),
+        QStringLiteral("select COLLID, SUBTITLESID from COLLECTION_SUBTITLES"),
+    };
+    double ours = 0, floor = 0;
+    int nodes = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const TClassNode tree = BuildStandardTree(Catalogue());
+        TClassificationNumbers numbers(Catalogue());
+        nodes = 0;
+        const auto walk = [&](auto& self, const TClassNode& parent) -> void {
+            for (const TClassNode& node : parent.children) {
+                nodes += numbers.standardNode(parent.text, node.text).has_value();
+                self(self, node);
+            }
+        };
+        walk(walk, tree);
+        const double ms = MsSince(timer);
+        state.SetIterationTime(ms / 1e3);
+        ours += ms;
+        timer.restart();
+        BuildStandardTree(Catalogue());
+        TTransaction transaction(Catalogue(), TTransaction::Access::ReadOnly);
+        for (const QString& sql : reads)
+            ReadAllDirectly(transaction, sql);
+        floor += MsSince(timer);
+    }
+    state.counters["nodes"] = nodes;
+    SetRatio(state, ours, floor);
+}
+BENCHMARK(BM_StandardTreeAddedUp)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Arg: 0 a genre, 1 a year, 2 a country, each the first under its category.
 void BM_OpenClassification(benchmark::State& state) {

@@ -205,7 +205,10 @@ int QueryFilmSum(TDatabase& database, const QString& sql) {
 }
 
 QString FormatCapacity(TDatabase& database, const QString& sql) {
-    const QVariant value = FirstRowValue(database, sql, QStringLiteral("CAPACITY"));
+    return CapacityText(FirstRowValue(database, sql, QStringLiteral("CAPACITY")));
+}
+
+QString CapacityText(const QVariant& value) {
     const QString text = value.metaType() == QMetaType::fromType<TDecimal>()
                              ? value.value<TDecimal>().toString()
                          : value.typeId() == QMetaType::Double ? NumberText(value.toDouble())

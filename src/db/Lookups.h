@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class TDatabase;
 
@@ -64,3 +65,5 @@ int QueryFilmSum(TDatabase& database, const QString& sql);
 // "0 G" when empty, "1.5 T" from 1024 G on (rounded to 2 decimals), otherwise
 // the value as stored with " G".
 QString FormatCapacity(TDatabase& database, const QString& sql);
+// The same text for a capacity already read (NULL or empty: "0 G").
+QString CapacityText(const QVariant& value);

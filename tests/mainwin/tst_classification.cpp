@@ -7,6 +7,7 @@
 
 #include "db/DbError.h"
 #include "db/Lookups.h"
+#include "mainwin/ClassificationNumbers.h"
 #include "mainwin/ClassificationSql.h"
 #include "mainwin/CustomTree.h"
 #include "mainwin/FilmListModel.h"
@@ -688,6 +689,61 @@ private slots:
                 nonEmpty += expected.films > 0;
             }
         QVERIFY(nonEmpty > nodes.size()); // the cases are not all empty ones
+    }
+
+    // `yingxia-cli tree` adds up every standard node's numbers from one reading
+    // of the films, copies and child rows. On the generated catalogue, plus a
+    // copy and a subtitle row whose film is gone (their capacity counts for a
+    // copy column's nodes, their rows do not), a year equal to another but for
+    // a trailing space and a country name kept under two IDs: every node's
+    // numbers equal those of its own statements.
+    void addedUpNumbersEqualEachNodesStatements() {
+        TSeededCatalogue cat(QStringLiteral(YINGXIA_SOURCE_DATA_DIR "/seed"));
+        FillGenerated(cat);
+        cat.insert(QStringLiteral("COLLECTION"), TSeededCatalogue::Row({{"ID", 900},
+                                                                        {"FILMID", 999},
+                                                                        {"CAPACITY", 7.75},
+                                                                        {"SAVEMODE", 1},
+                                                                        {"HD_HDID", 1},
+                                                                        {"MEDIAID", -1},
+                                                                        {"GROUPID", 1},
+                                                                        {"THREEDID", 1}}));
+        cat.insert(QStringLiteral("COLLECTION_SUBTITLES"),
+                   TSeededCatalogue::Row({{"ID", 900}, {"COLLID", 900}, {"SUBTITLESID", 1}}));
+        const TClassNode root = BuildStandardTree(cat.db());
+        QVERIFY(Texts(*Child(root, "影片年代")).contains(QStringLiteral("1994 ")));
+        QCOMPARE(cat.column(QStringLiteral("select count(*) from DICT_COUNTRY where NAME ="
+                                           " (select NAME from DICT_COUNTRY where ID = 156)")),
+                 QStringList{QStringLiteral("2")});
+
+        TClassificationNumbers numbers(cat.db());
+        int nodes = 0;
+        int nonEmpty = 0;
+        const auto check = [&](auto& self, const TClassNode& parent) -> void {
+            for (const TClassNode& node : parent.children) {
+                const auto sql = StandardClassificationSql(cat.db(), parent.text, node.text);
+                const auto actual = numbers.standardNode(parent.text, node.text);
+                QCOMPARE(actual.has_value(), sql.has_value());
+                if (sql) {
+                    const TClassNodeNumbers expected = StatementNumbers(cat.db(), *sql);
+                    if (*actual != expected)
+                        qWarning().noquote()
+                            << parent.text << node.text << actual->films << actual->capacity;
+                    QCOMPARE(actual->films, expected.films);
+                    QCOMPARE(actual->capacity, expected.capacity);
+                    ++nodes;
+                    nonEmpty += expected.films > 0;
+                }
+                self(self, node);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        };
+        check(check, root);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(nodes > 45 && nonEmpty > 35,
+                 qPrintable(QStringLiteral("%1 %2").arg(nodes).arg(nonEmpty)));
     }
 
     // The year and rating branches step through their indexes; they list what
