@@ -22,6 +22,7 @@
 #include "mainwin/ClassificationNumbers.h"
 #include "mainwin/ClassificationSql.h"
 #include "mainwin/CustomTree.h"
+#include "mainwin/FilmBrowser.h"
 #include "mainwin/FilmListModel.h"
 #include "mainwin/FilmListQuery.h"
 #include "mainwin/StandardTree.h"
@@ -309,40 +310,57 @@ void BM_StandardTreeAddedUp(benchmark::State& state) {
 }
 BENCHMARK(BM_StandardTreeAddedUp)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Arg: 0 a genre, 1 a year, 2 a country, each the first under its category.
+// Arg: 0 a genre, 1 a year, 2 a country, each the first under its category,
+// opened as the window opens it (counts, capacity, the first page through the
+// list's keys) in a browser that has read nothing yet.
 void BM_OpenClassification(benchmark::State& state) {
     const QString category = CategoryOf(state);
     const QString node = FirstNodeOf(category);
-    TFilmListQuery query(Catalogue());
-    query.setPaging(true, PageSize);
-    TFilmListModel model(Catalogue());
+    int films = 0, rows = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        TFilmBrowser browser(Catalogue());
+        browser.query().setPaging(true, PageSize);
+        state.ResumeTiming();
         const std::optional<TFilmListSql> sql =
             StandardClassificationSql(Catalogue(), category, node);
-        query.setClassification(*sql);
-        const TFilmListStatus status = query.open();
-        model.open(query.selectSql(), query.parameters());
-        benchmark::DoNotOptimize(status.countText);
+        browser.showClassification(*sql);
+        films = browser.query().filmCount();
+        rows = browser.model().rowCount();
     }
-    state.counters["films"] = query.filmCount();
-    state.counters["rows"] = model.rowCount();
+    state.counters["films"] = films;
+    state.counters["rows"] = rows;
 }
 BENCHMARK(BM_OpenClassification)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
+// The same statements run directly: count, capacity, the keys of the first
+// page and its films' rows.
 void BM_OpenClassification_EngineFloor(benchmark::State& state) {
     const TFilmListSql sql = ClassificationOf(state);
-    TFilmListQuery query(Catalogue());
-    query.setPaging(true, PageSize);
-    query.setClassification(sql);
-    query.open();
-    TFilmListModel model(Catalogue());
-    const QList<TFilmListColumn> columns = model.columns();
     int films = 0;
     int rows = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        TFilmListQuery query(Catalogue());
+        query.setPaging(true, PageSize);
+        query.setClassification(sql);
+        state.ResumeTiming();
         films = ScalarDirectly(Catalogue(), sql.countSum).toInt();
         benchmark::DoNotOptimize(ScalarDirectly(Catalogue(), sql.capacitySum));
-        rows = ReadFilmRowsDirectly(Catalogue(), query.selectSql(), query.parameters(), columns);
+        const TFilmPageRead read = query.pageRead();
+        TTransaction transaction(Catalogue(), TTransaction::Access::ReadOnly);
+        TQuery page(transaction);
+        page.prepare(read.statement);
+        rows = 0;
+        for (int film : read.films) {
+            page.bind(QStringLiteral("FILMID"), film);
+            page.open();
+            while (page.next()) {
+                for (int field = 0; field < page.fieldCount(); ++field)
+                    benchmark::DoNotOptimize(page.value(field));
+                ++rows;
+            }
+        }
     }
     state.counters["films"] = films;
     state.counters["rows"] = rows;

@@ -66,11 +66,10 @@ TFilmListSql OnFilm(const QString& condition, const QString& caption) {
 // index; the capacity is every matching copy's, as the copies table gives it.
 TFilmListSql OnCopy(const QString& column, const QString& value, const QString& caption) {
     const QString condition = column + QStringLiteral(" = ") + value;
-    return {SelectFromFilm + condition,
-            QStringLiteral(" Select Count(*) as FilmSum from COLLECTION b join FILM a"
-                           " on a.ID = b.FILMID where b.") +
-                condition,
-            CapacityOfCopies + condition, caption};
+    const QString copies =
+        QStringLiteral(" from COLLECTION b join FILM a on a.ID = b.FILMID where b.") + condition;
+    return {SelectFromFilm + condition, QStringLiteral(" Select Count(*) as FilmSum") + copies,
+            CapacityOfCopies + condition, caption, copies};
 }
 
 // A copy column's "无…" node: copies without a value and films without any
@@ -88,13 +87,19 @@ TFilmListSql OnMissingCopyValue(const QString& column, const QString& condition,
 // `condition` is written on the child's key column, which the view names alike.
 TFilmListSql ThroughChild(const QString& view, const QString& childTable, const QString& key,
                           const QString& condition, const QString& caption) {
-    return OverRows(QStringLiteral(" Select * from ") + view + QStringLiteral(" where ") +
-                        condition,
-                    QStringLiteral("c.") + key,
-                    QStringLiteral(" from ") + childTable +
-                        QStringLiteral(" c join FILM a on a.ID = c.FILMID"
-                                       " left join COLLECTION b on a.ID = b.FILMID) f where "),
-                    condition, caption);
+    TFilmListSql sql =
+        OverRows(QStringLiteral(" Select * from ") + view + QStringLiteral(" where ") + condition,
+                 QStringLiteral("c.") + key,
+                 QStringLiteral(" from ") + childTable +
+                     QStringLiteral(" c join FILM a on a.ID = c.FILMID"
+                                    " left join COLLECTION b on a.ID = b.FILMID) f where "),
+                 condition, caption);
+    // The condition names the child's key column, which only the child has.
+    sql.keyRows = QStringLiteral(" from ") + childTable +
+                  QStringLiteral(" c join FILM a on a.ID = c.FILMID"
+                                 " left join COLLECTION b on a.ID = b.FILMID where ") +
+                  condition;
+    return sql;
 }
 
 // Every country row of the name: some countries are kept under two spellings
@@ -212,12 +217,16 @@ TFilmListSql SubtitleSql(TDatabase& database, const QString& text) {
     const QString condition =
         QStringLiteral("SubTitlesID = ") + IdOf(database, QStringLiteral("DICT_SUBTITLES"), text);
     // The view's rows: each matching subtitle row with its copy and film.
-    return OverRows(
-        QStringLiteral(" Select * from V_FILM_BYSUBTITLES where ") + condition,
-        QStringLiteral("s.SUBTITLESID"),
-        QStringLiteral(" from COLLECTION_SUBTITLES s join COLLECTION b on b.ID = s.COLLID"
-                       " join FILM a on a.ID = b.FILMID) f where "),
-        condition, caption);
+    TFilmListSql sql =
+        OverRows(QStringLiteral(" Select * from V_FILM_BYSUBTITLES where ") + condition,
+                 QStringLiteral("s.SUBTITLESID"),
+                 QStringLiteral(" from COLLECTION_SUBTITLES s join COLLECTION b on b.ID = s.COLLID"
+                                " join FILM a on a.ID = b.FILMID) f where "),
+                 condition, caption);
+    sql.keyRows = QStringLiteral(" from COLLECTION_SUBTITLES s join COLLECTION b on b.ID = s.COLLID"
+                                 " join FILM a on a.ID = b.FILMID where s.") +
+                  condition;
+    return sql;
 }
 
 } // namespace

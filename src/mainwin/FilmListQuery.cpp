@@ -257,15 +257,37 @@ bool IsAllFilms(const TFilmListSql& sql) {
 // All films: FILM and its copies alone, without the view's other joins, when
 // every sort column is a column of those two tables (names of joined tables,
 // pictures and similar are ordered through the view).
-QString TFilmListQuery::narrowAllFilmsKeySql() const {
+QString TFilmListQuery::narrowOrder(const QString& filmAlias, const QString& copyAlias) const {
     const QList<TMyCategoryColumns> categories = ReadMyCategoryColumns(m_database);
     QStringList order;
     for (const QString& column : m_sort.orderBy.split(u',', Qt::SkipEmptyParts)) {
-        const QString source = FilmViewColumnSource(column, categories);
+        QString source = FilmViewColumnSource(column, categories);
         if (source.isEmpty())
             return {};
+        if (source.startsWith(QStringLiteral("FILM.")))
+            source = filmAlias + source.mid(4);
+        else if (source.startsWith(QStringLiteral("COLLECTION.")))
+            source = copyAlias + source.mid(10);
         order << source;
     }
+    if (order.isEmpty())
+        return {};
+    QString clause = QStringLiteral(" order by ") + order.join(QStringLiteral(", "));
+    if (!m_sort.multi)
+        clause += m_sort.ascending ? QStringLiteral(" asc") : QStringLiteral(" desc");
+    return clause;
+}
+
+// A classification's own narrow rows, ordered by FILM and COLLECTION columns.
+QString TFilmListQuery::narrowKeySql(const QString& keyRows) const {
+    const QString order = narrowOrder(QStringLiteral("a"), QStringLiteral("b"));
+    if (order.isEmpty())
+        return {};
+    return QStringLiteral("select a.ID, b.ID") + keyRows + order;
+}
+
+QString TFilmListQuery::narrowAllFilmsKeySql() const {
+    const QString order = narrowOrder(QStringLiteral("FILM"), QStringLiteral("COLLECTION"));
     if (order.isEmpty())
         return {};
     QString sql = QStringLiteral("select FILM.ID, COLLECTION.ID from FILM"
@@ -277,15 +299,17 @@ QString TFilmListQuery::narrowAllFilmsKeySql() const {
         conditions << QStringLiteral("COLLECTION.HD_HDID + 0 = ") + FilterId(m_hardDisk);
     if (!conditions.isEmpty())
         sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
-    sql += QStringLiteral(" order by ") + order.join(QStringLiteral(", "));
-    if (!m_sort.multi)
-        sql += m_sort.ascending ? QStringLiteral(" asc") : QStringLiteral(" desc");
-    return sql;
+    return sql + order;
 }
 
 QString TFilmListQuery::keySql() const {
     if (IsAllFilms(m_classification)) {
         const QString narrow = narrowAllFilmsKeySql();
+        if (!narrow.isEmpty())
+            return narrow;
+    }
+    if (!m_classification.keyRows.isEmpty()) {
+        const QString narrow = narrowKeySql(filtered().keyRows);
         if (!narrow.isEmpty())
             return narrow;
     }

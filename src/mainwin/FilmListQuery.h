@@ -137,6 +137,10 @@ public:
 private:
     TFilmListSql filtered() const;
     QString narrowAllFilmsKeySql() const;
+    QString narrowKeySql(const QString& keyRows) const;
+    // " order by …" on the FILM and COLLECTION columns of the sort, under
+    // the given aliases; empty when a sort column is not one of theirs.
+    QString narrowOrder(const QString& filmAlias, const QString& copyAlias) const;
     TFilmKeyList* currentKeys();
     QString orderClause() const;
     TFilmListStatus statusFor(int films, const QString& countText, const QString& capacitySql);

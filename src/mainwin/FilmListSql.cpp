@@ -52,6 +52,8 @@ TFilmListSql FilterFilmListSql(TFilmListSql sql, const QString& archiveId,
         sql.top = AddFilmCondition(sql.top, condition);
         sql.countSum = AddFilmCondition(sql.countSum, condition);
         sql.capacitySum = AddFilmCondition(sql.capacitySum, condition);
+        if (!sql.keyRows.isEmpty())
+            sql.keyRows = AddFilmCondition(sql.keyRows, condition);
     }
     return sql;
 }

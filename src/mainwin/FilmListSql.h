@@ -10,6 +10,11 @@ struct TFilmListSql {
     QString countSum;    // one row, column FilmSum
     QString capacitySum; // one row, column CAPACITY (gigabytes)
     QString caption;     // "影片类型：剧情"; empty for all films
+    // The same rows as `top`, narrow: " from … where …" with the film as `a`
+    // and its copy as `b`, so that the list's order can be read without the
+    // view's joins (which make the engine walk every film). Empty when the
+    // classification has no such form; filters are added to it like to `top`.
+    QString keyRows;
 };
 
 // All films of the catalogue.

@@ -16,11 +16,13 @@
 #include "mainwin/FilmListColumns.h"
 #include "mainwin/FilmListModel.h"
 #include "mainwin/FilmListQuery.h"
+#include "mainwin/StandardTree.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -115,6 +117,28 @@ private:
 
     int m_pageSize = 70;
 
+    QString firstNodeUnder(const QString& category) {
+        const std::function<QString(const TClassNode&)> find = [&](const TClassNode& node) {
+            for (const TClassNode& child : node.children) {
+                if (child.text == category && !child.children.isEmpty())
+                    return child.children.first().text;
+                if (const QString found = find(child); !found.isEmpty())
+                    return found;
+            }
+            return QString();
+        };
+        return find(BuildStandardTree(*m_db));
+    }
+
+    int busiestPerson(const char* table) {
+        TTransaction transaction(*m_db, TTransaction::Access::ReadOnly);
+        TQuery query(transaction);
+        query.open(QStringLiteral("select first 1 PERSONID from %1 group by PERSONID"
+                                  " order by count(*) desc, PERSONID")
+                       .arg(QLatin1String(table)));
+        return query.next() ? query.value(0).toInt() : 0;
+    }
+
 private slots:
     void initTestCase() {
         const QString path = m_dir.filePath(QStringLiteral("synthetic.fdb"));
@@ -197,6 +221,20 @@ private slots:
                                                 << ""
                                                 << "收藏方式"
                                                 << "硬盘保存";
+        // Nodes whose rows come from a child or copy table ("*": the first
+        // node of the category in the tree).
+        const QList<QStringList> nodes{
+            {"genre", "SORTNO", "", "", "影片类型", "*"},
+            {"genre, multi-key, filtered", "FILMYEAR, PYM_TITLE", "1", "", "影片类型", "*"},
+            {"country", "CAPACITY", "", "", "影片地区", "*"},
+            {"subtitles", "PYM_TITLE", "", "", "字幕", "*"},
+            {"media", "SORTNO", "", "", "媒体类型", "*"},
+            {"disk, archive filter", "FILMYEAR", "1", "", "硬盘保存", "*"},
+            {"director", "SORTNO", "", "", "导演", ""},
+            {"actor, by a name column", "MEDIA", "", "", "主演", ""},
+        };
+        for (const QStringList& row : nodes)
+            QTest::newRow(qPrintable(row[0])) << row[1] << row[2] << row[3] << row[4] << row[5];
     }
 
     void multiKeysFiltersAndClassifications() {
@@ -212,7 +250,14 @@ private slots:
         sort.multi = orderBy.contains(u',');
         query.setSort(sort);
         QCOMPARE(query.sort().orderBy, orderBy);
-        if (!parent.isEmpty()) {
+        if (parent == QStringLiteral("导演") || parent == QStringLiteral("主演")) {
+            const bool directors = parent == QStringLiteral("导演");
+            const int person = busiestPerson(directors ? "FILM_DIRECTOR" : "FILM_PERSONATOR");
+            query.setClassification(directors ? DirectorFilter(*m_db, person)
+                                              : ActorFilter(*m_db, person));
+        } else if (!parent.isEmpty()) {
+            if (node == QStringLiteral("*"))
+                node = firstNodeUnder(parent);
             const std::optional<TFilmListSql> sql = StandardClassificationSql(*m_db, parent, node);
             QVERIFY(sql);
             query.setClassification(*sql);
@@ -222,6 +267,11 @@ private slots:
                                             : TFilmListFilter{hardDisk, hardDisk});
         compareWithWholeList(query);
         QVERIFY(query.pageCount() > 1); // more than one page was compared
+        // Nodes with narrow rows order them without the view, unless a sort
+        // column is a joined name.
+        if (!query.classification().keyRows.isEmpty())
+            QCOMPARE(query.keySql().startsWith(QStringLiteral("select a.ID, b.ID")),
+                     !orderBy.contains(QStringLiteral("MEDIA")));
     }
 
     // A located film is on the page the list's order puts it, also after a
