@@ -5,7 +5,7 @@
 // country (counts, capacity, first page). Each is paired in the same iteration with its floor, the
 // program's own statements run directly through the Firebird layer; counters
 // floor_ms and ratio (ours / floor). The tree's floor is the distinct
-// statements as the classification was first written (counter specified_ms).
+// statements as the classification was first written (counter first_written_ms).
 //
 // YINGXIA_SYNTHETIC_CATALOGUE=FILE uses a copy of an existing synthetic
 // catalogue (made by synthetic-catalogue) instead of making one, e.g. one of
@@ -115,7 +115,7 @@ int CountNodes(const TClassNode& node) {
 // The distinct statements as the classification was first written (DISTINCT
 // over the films' child rows and every film): the branches that grow with the
 // catalogue.
-double SpecifiedTreeMs() {
+double FirstWrittenTreeMs() {
     static const QString statements[] = {
         QStringLiteral(" select distinct a.genreid, b.name from film_genre a, dict_genre b"
                        " where a.genreid = b.id order by b.SortNO"),
@@ -145,10 +145,10 @@ void BM_BuildStandardTree(benchmark::State& state) {
         const double ms = MsSince(timer);
         state.SetIterationTime(ms / 1e3);
         ours += ms;
-        floor += SpecifiedTreeMs();
+        floor += FirstWrittenTreeMs();
     }
     state.counters["nodes"] = nodes;
-    SetRatio(state, ours, floor, "specified_ms");
+    SetRatio(state, ours, floor, "first_written_ms");
 }
 BENCHMARK(BM_BuildStandardTree)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -25,13 +25,13 @@ namespace {
 // columns are given first. FILM_GENRE, FILM_COUNTRY, FILM_DIRECTOR,
 // FILM_PERSONATOR, COLLECTION_SUBTITLES, FILM_COVER and DICT_RATINGPIC hold
 // no text.
-struct TTableSpec {
+struct TConvertedTable {
     const char* name;
     const char* columns;
     const char* widths;
 };
 
-const TTableSpec Tables[] = {
+const TConvertedTable Tables[] = {
     {"AWARDS", "AWARDSNAME", ""},
     {"AWARDSARTISTS", "IMDBID NAME_CN NAME_EN PYM", "NAME_CN:512"},
     {"AWARDSFILM", "IMDBID TITLE_CN TITLE_EN PYM", ""},
@@ -135,14 +135,15 @@ QString StemPlus(const QString& cataloguePath, const QString& insert) {
 // One table of the working copy.
 class TTableConversion {
 public:
-    TTableConversion(TDatabase& db, const TTableSpec& spec)
+    TTableConversion(TDatabase& db, const TConvertedTable& table)
         : m_db(db)
         , m_editor(db)
-        , m_table(QString::fromLatin1(spec.name)) {
-        for (const QString& column : QString::fromLatin1(spec.columns).split(u' '))
+        , m_table(QString::fromLatin1(table.name)) {
+        for (const QString& column : QString::fromLatin1(table.columns).split(u' '))
             if (m_editor.hasColumn(m_table, column))
                 m_columns << column;
-        for (const QString& item : QString::fromLatin1(spec.widths).split(u' ', Qt::SkipEmptyParts))
+        for (const QString& item :
+             QString::fromLatin1(table.widths).split(u' ', Qt::SkipEmptyParts))
             m_widths.insert(item.section(u':', 0, 0), item.section(u':', 1).toInt());
     }
 
@@ -292,8 +293,8 @@ QString TGbConversion::WorkingCopyPath(const QString& cataloguePath) {
 
 QStringList TGbConversion::TableNames() {
     QStringList names;
-    for (const TTableSpec& spec : Tables)
-        names << QString::fromLatin1(spec.name);
+    for (const TConvertedTable& table : Tables)
+        names << QString::fromLatin1(table.name);
     return names;
 }
 
@@ -324,14 +325,14 @@ void TGbConversion::convertWorkingCopy(const QString& workingCopy) {
         editor.dropView(QLatin1String(view));
     int number = 0;
     const int count = int(std::size(Tables));
-    for (const TTableSpec& spec : Tables) {
+    for (const TConvertedTable& converted : Tables) {
         ++number;
-        const QString name = QString::fromLatin1(spec.name);
+        const QString name = QString::fromLatin1(converted.name);
         if (m_hook)
             m_hook(name);
         if (!editor.hasTable(name))
             continue;
-        TTableConversion table(*db, spec);
+        TTableConversion table(*db, converted);
         const auto report = [&](qint64 row, qint64 rows) {
             if (m_progress)
                 m_progress({number, count, name, row, rows});
