@@ -7,6 +7,7 @@
 #include "app/ui/Option_LoginFrm.h"
 #include "app/ui/Skin.h"
 #include "app/ui/UserFont.h"
+#include "db/BackgroundReader.h"
 #include "db/DataFrm.h"
 #include "mainwin/CatalogueUpkeep.h"
 #include "mainwin/ClassificationSql.h"
@@ -229,12 +230,13 @@ bool TmainFrm::event(QEvent* event) {
 // The totals and the trees read the whole catalogue: a thread reads them on
 // an attachment of its own while the window answers the user.
 void TmainFrm::readStartFill() {
-    m_startReader = std::make_unique<TStartFillReader>(m_db);
-    connect(m_startReader.get(), &TStartFillReader::done, this, [this] {
-        applyStartFill(m_startReader->isCurrent() ? m_startReader->fill() : nullptr,
-                       m_startReader->stamp());
-    });
-    m_startReader->start();
+    m_startReader = std::make_unique<TBackgroundReader>(m_db);
+    auto fill = std::make_shared<TStartFill>();
+    m_startReader->start([fill](TDatabase& database) { *fill = ReadStartFill(database); },
+                         [this, fill](bool ok) {
+                             applyStartFill(ok && m_startReader->isCurrent() ? fill.get() : nullptr,
+                                            m_startReader->stamp());
+                         });
 }
 
 void TmainFrm::applyStartFill(const TStartFill* fill, quint64 stamp) {

@@ -11,7 +11,7 @@
 class QAbstractItemView;
 struct TClassNode;
 struct TStartFill;
-class TStartFillReader;
+class TBackgroundReader;
 class QButtonGroup;
 class QComboBox;
 class QItemSelectionModel;
@@ -211,7 +211,7 @@ private:
     bool m_buildingTrees = false;
     bool m_startPending = false; // totals and trees wait for the first page to be painted
     bool m_startScheduled = false;
-    std::unique_ptr<TStartFillReader> m_startReader;
+    std::unique_ptr<TBackgroundReader> m_startReader;
     bool m_isFormCreate = true; // until the first classification has been opened
     TQuickSearchPopup* m_search = nullptr;
     TAwardsClassPanel* m_awardsPanel = nullptr;

@@ -7,13 +7,12 @@
 #include "mainwin/ui/QuickSearchGrid.h"
 
 #include <QComboBox>
-#include <QDebug>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QSignalBlocker>
-#include <QThread>
+
+#include <optional>
 
 TQuickSearchPopup::TQuickSearchPopup(TDatabase& database, TUserPrompt& prompt, QLineEdit& box,
                                      QComboBox& mode, QWidget& window)
@@ -25,7 +24,8 @@ TQuickSearchPopup::TQuickSearchPopup(TDatabase& database, TUserPrompt& prompt, Q
     , m_window(window)
     , m_model(new TQuickSearchModel(this))
     // Floats over the views, under the search box.
-    , m_grid(new TQuickSearchGrid(*m_model, &window)) {
+    , m_grid(new TQuickSearchGrid(*m_model, &window))
+    , m_builder(database) {
     m_model->setFailureHandler([this](const std::exception& error) {
         ReportFailure(m_prompt, QStringLiteral("无法搜索影片库。"), error);
     });
@@ -57,39 +57,21 @@ TQuickSearchPopup::TQuickSearchPopup(TDatabase& database, TUserPrompt& prompt, Q
     m_window.installEventFilter(this);
 }
 
-TQuickSearchPopup::~TQuickSearchPopup() {
-    if (m_builder) {
-        m_builder->wait();
-        delete m_builder;
-    }
-}
+TQuickSearchPopup::~TQuickSearchPopup() = default;
 
 void TQuickSearchPopup::startIndex() {
-    if (m_builder || m_index)
+    if (m_index || m_builder.wasStarted())
         return;
-    // An attachment of its own: the window's stays free while the texts are read.
-    const QString path = m_database.path();
-    const TConnectParams params = m_database.params();
-    QPointer<TQuickSearchPopup> self(this);
-    m_builder = QThread::create([self, path, params] {
-        std::unique_ptr<TQuickSearchIndex> index;
-        try {
-            auto database = TDatabase::open(path, params);
-            index = std::make_unique<TQuickSearchIndex>(TQuickSearchIndex::load(*database));
-        } catch (const std::exception& error) {
-            // The engine goes on answering; nothing the user must act on.
-            qWarning() << "quick search index:" << FailureDetail(error);
-            return;
-        }
-        QMetaObject::invokeMethod(
-            self, [self, built = std::shared_ptr<TQuickSearchIndex>(std::move(index))]() mutable {
-                if (!self)
-                    return;
-                self->m_index = std::make_unique<TQuickSearchIndex>(std::move(*built));
-                emit self->indexReady();
-            });
-    });
-    m_builder->start(QThread::LowPriority);
+    auto index = std::make_shared<std::optional<TQuickSearchIndex>>();
+    m_builder.start(
+        [index](TDatabase& database) { index->emplace(TQuickSearchIndex::load(database)); },
+        [this, index](bool ok) {
+            // Without it the engine goes on answering.
+            if (!ok)
+                return;
+            m_index = std::make_unique<TQuickSearchIndex>(std::move(**index));
+            emit indexReady();
+        });
 }
 
 void TQuickSearchPopup::search() {

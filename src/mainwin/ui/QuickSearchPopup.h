@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/BackgroundReader.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -70,5 +72,5 @@ private:
     TQuickSearchGrid* m_grid;
     QTimer m_pause;
     std::unique_ptr<TQuickSearchIndex> m_index;
-    QThread* m_builder = nullptr;
+    TBackgroundReader m_builder; // reads the index; waits for its thread when the popup goes
 };
