@@ -176,11 +176,14 @@ QString GetPersonNameByIMDbID(TDatabase& database, const QString& imdbid) {
 }
 
 bool PersonHasPhoto(TDatabase& database, const QString& kvxid, const QString& imdbid) {
-    const auto row =
-        ReadSingleRow(database,
-                      QStringLiteral("select iif(PHOTO is null, 0, 1) from DICT_PERSON "
-                                     "where KVXID = :KVXID or IMDBID = :IMDBID"),
-                      {{QStringLiteral("KVXID"), kvxid}, {QStringLiteral("IMDBID"), imdbid}});
+    const auto row = ReadSingleRow(
+        database,
+        QStringLiteral("select iif(PHOTO is null, 0, 1) from DICT_PERSON "
+                       "where KVXID = :KVXID or IMDBID = :IMDBID"),
+        // An empty number matches nobody (it would match every
+        // person stored without one): NULL equals nothing.
+        {{QStringLiteral("KVXID"), kvxid.isEmpty() ? QVariant() : QVariant(kvxid)},
+         {QStringLiteral("IMDBID"), imdbid.isEmpty() ? QVariant() : QVariant(imdbid)}});
     return row && row->at(0).toInt() == 1;
 }
 

@@ -9,6 +9,7 @@
 #include "db/QueryHelpers.h"
 #include "db/Transaction.h"
 #include "model/Movies.h"
+#include "model/PersonStore.h"
 #include "platform/PathUtils.h"
 
 #include <QBuffer>
@@ -511,8 +512,9 @@ int GenreId(TSaveState& s, const TGenre& genre) {
 
 void WriteFilmChildren(TSaveState& s, const TMovies& movie) {
     const char* film = "FILMID";
-    auto person = [](const TPerson& p) {
-        return TColumnValues{{QStringLiteral("PERSONID"), p.ID}};
+    TPersonStore persons(s.transaction);
+    auto person = [&persons](const TPerson& p) {
+        return TColumnValues{{QStringLiteral("PERSONID"), persons.idOf(p)}};
     };
     WriteChildRows(s, "FILM_DIRECTOR", film, s.filmId, movie.Film_Directors(), person);
     WriteChildRows(s, "FILM_GENRE", film, s.filmId, movie.Film_Genres(), [&](const TGenre& g) {

@@ -2,6 +2,7 @@
 
 #include "db/Decimal.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -66,6 +67,11 @@ struct TCollInfo {
 struct TPerson {
     int ID = 0; // DICT_PERSON.ID
     QString KVXID, IMDBID, Name_en, Name_cn, pym, PhotoURL, BirthDate, DeathDate, Biography;
+    // A person as a download brought them: saving the film stores them in the
+    // person table first (matched by IMDb number, else by service number) and
+    // only then links them, so nothing reaches the catalogue before the save.
+    bool Downloaded = false;
+    QByteArray Photo; // the downloaded photo (JPEG); empty: keep the stored one
     bool operator==(const TPerson&) const = default;
 };
 

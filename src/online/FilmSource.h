@@ -1,0 +1,113 @@
+#pragma once
+
+#include "model/MovieTypes.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+// What a film-data source can know about a film. A source declares the fields
+// it knows; a lookup reports those it actually delivered. Merging a download
+// into a stored film copies only delivered fields, so a source that does not
+// know a field never blanks what the collector already has.
+enum class TFilmField {
+    KVXID,
+    IMDBID,
+    DouBanID,
+    Title,
+    Title_cn,
+    Title_en,
+    Plot, // plot and its outline
+    WebSite,
+    FilmYear,
+    Runtime,
+    IMDBRating,   // rating and votes
+    DoubanRating, // rating and votes
+    MPAA,
+    HongKong,
+    ReleaseDate,
+    ReleaseCountry,
+    AspectRatio,
+    Sound,
+    Color,
+    Company,
+    Language,
+    Genres,
+    Countries,
+    Directors,
+    Actors,
+    Cover,
+};
+using TFilmFields = QSet<TFilmField>;
+
+// How a film is asked for: by one of its numbers, with the title the caller
+// knows it by (the fallback title of a download).
+struct TFilmLookup {
+    QString title;
+    QString imdbId;   // digits only, no "tt"
+    QString doubanId; // digits only
+};
+
+// How a lookup ended.
+enum class TSourceOutcome {
+    Delivered,     // the source knows the film: fields says what it gave
+    NumbersOnly,   // the source holds no data but names the film's number on a web site
+    NotFound,      // the source answered and does not know the film
+    Refused,       // the source answered with an error the collector must be told (message)
+    Blocked,       // a robot check or login page stood in for the answer
+    NotRecognised, // the answer was no page of the source's kind
+    Unreachable,   // no usable answer after the retries
+};
+
+// What one source gave for one film.
+struct TSourceFilm {
+    TSourceOutcome outcome = TSourceOutcome::Unreachable;
+    QString message;    // Refused: the text shown; otherwise the last error, for the log
+    TFilmFields fields; // delivered (declared and not empty)
+    TFilmInfo info;
+    TGenreList genres;
+    TCountryList countries;
+    TPersonList directors; // persons as the source knows them (Downloaded set, photo in Photo)
+    TPersonList actors;
+    QString coverAddress; // where the cover can be fetched (fetchCover), when known
+    QByteArray cover;     // JPEG, when the lookup already fetched it
+    // NumbersOnly: "1" when internetFilmID is an IMDb number, "2" a Douban number.
+    QString internetSourceID;
+    QString internetFilmID;
+
+    bool delivered() const { return outcome == TSourceOutcome::Delivered; }
+};
+
+// One place film data comes from: the catalogue service, Douban, IMDb, and
+// the sources added later. Asynchronous: lookUp and fetchCover each report
+// once, on the source's thread, through lookedUp and coverFetched. Every
+// request runs as a job owned by the source (HttpJob.h), so cancel() or
+// destroying the source drops whatever is running and nothing arrives late.
+class TFilmSource : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // For log lines: "豆瓣", "IMDB", …
+    virtual QString name() const = 0;
+    virtual TFilmFields declaredFields() const = 0;
+
+    // Looks the film up; reports through lookedUp once.
+    virtual void lookUp(const TFilmLookup& lookup) = 0;
+    // Fetches the cover of an earlier lookup's film; reports through
+    // coverFetched once (empty bytes: none). By default the lookup's picture.
+    virtual void fetchCover(const TSourceFilm& film);
+    // Drops every running request; nothing is reported afterwards.
+    virtual void cancel();
+
+signals:
+    void logLine(const QString& line);
+    void lookedUp(const TSourceFilm& film);
+    void coverFetched(const QByteArray& jpeg);
+};
+
+// The fields of the film record that hold text and are not empty in info,
+// among those given.
+TFilmFields NonEmptyFields(const TSourceFilm& film, const TFilmFields& declared);
