@@ -32,7 +32,9 @@ TSaveOptions ReadSaveOptions(const QString& settingsPath);
 // Writes the record as film currentFilmId (SaveReplaceFilm) or as a new film
 // (SaveNewFilm), with its cover, people, genres, countries, posters, copy, the
 // copy's subtitles, audio tracks, files and burned discs, and its my-category
-// marks; returns the film's ID (the new one for a new film).
+// marks; returns the film's ID (the new one for a new film). Persons a download
+// brought (TPerson::Downloaded) are stored in the person table first
+// (PersonStore.h).
 //
 // Everything is one transaction: when any statement fails nothing is kept, a
 // replaced film stays exactly as it was, and the TDbError reaches the caller.
