@@ -162,7 +162,7 @@ struct TMediaData {
 };
 std::optional<TMediaData> LoadMediaData(TDatabase& database, int filmId);
 
-struct TMediaFile {
+struct TShownMediaFile {
     QString fileName;
     QString displaySize;
     QString folder;   // the folder part of the full path
@@ -171,7 +171,7 @@ struct TMediaFile {
 struct TMediaFiles {
     int collectionId = 0;
     QString saveDir;
-    QList<TMediaFile> files; // ordered by file name
+    QList<TShownMediaFile> files; // ordered by file name
 };
 std::optional<TMediaFiles> LoadMediaFiles(TDatabase& database, int filmId);
 

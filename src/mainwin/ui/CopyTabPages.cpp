@@ -172,7 +172,7 @@ void TCopyTabPages::loadMediaFiles(TDatabase& database, int filmId) {
         return;
     m_saveDir->setText(QStringLiteral("保存路径：") + files->saveDir);
     QFileIconProvider icons;
-    for (const TMediaFile& file : files->files) {
+    for (const TShownMediaFile& file : files->files) {
         auto* item = new QTreeWidgetItem(m_files, {file.fileName, file.displaySize, file.folder});
         item->setToolTip(0, file.fullPath);
         item->setData(0, Qt::UserRole, file.fullPath);
