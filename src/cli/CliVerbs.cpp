@@ -46,6 +46,15 @@ const QList<TCliVerb>& CliVerbs() {
                         "service-person, service-top250, service-boxoffice）；"
                         "不是该类型的页面（被拦截或无法识别）时仍显示 JSON，退出码为 3"),
          &RunParseVerb},
+        {QStringLiteral("download"),
+         QStringLiteral("download (--imdb 编号 | --douban 编号 | --title 片名) [--save | --json]"),
+         QStringLiteral(
+             "从网上下载一部影片的资料（进度在标准错误）：显示、以 JSON 输出或存为新影片；"
+             "按片名搜索到多部影片时列出它们，退出码为 4"),
+         &RunDownloadVerb},
+        {QStringLiteral("update"), QStringLiteral("update ratings|cover|boxoffice 编号..."),
+         QStringLiteral("从网上更新影片的评分、封面或票房（有多个票房候选影片时只列出，不修改）"),
+         &RunUpdateVerb},
         {QStringLiteral("pinyin"), QStringLiteral("pinyin 文字..."),
          QStringLiteral("显示文字的拼音首字母（快速搜索所用的键）"), &RunPinyinVerb},
         {QStringLiteral("search"), QStringLiteral("search [--directors|--actors] 文字"),

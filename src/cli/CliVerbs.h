@@ -12,3 +12,5 @@ int RunMediaInfoVerb(TCliContext& context, const QStringList& args);
 int RunParseVerb(TCliContext& context, const QStringList& args);
 int RunSearchVerb(TCliContext& context, const QStringList& args);
 int RunPageVerb(TCliContext& context, const QStringList& args);
+int RunUpdateVerb(TCliContext& context, const QStringList& args);
+int RunDownloadVerb(TCliContext& context, const QStringList& args);
