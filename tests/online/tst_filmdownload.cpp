@@ -12,9 +12,14 @@
 #include "online/ImdbParser.h"
 #include "online/SavedPage.h"
 #include "online/ServiceFilmSource.h"
+#include "online/ui/Msg_DownLoadFilmInfoFrm.h"
 #include "platform/IniFile.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,6 +83,7 @@ private slots:
     void cancelInEveryStage();
     void refreshKeepsWhatSourcesDidNotKnow();
     void personsStoredWithTheFilm();
+    void windowShowsTheLogAndCancels();
 
 private:
     void writeSettings(const QString& section, const QString& key, const QString& value);
@@ -490,6 +496,36 @@ void TestFilmDownload::personsStoredWithTheFilm() {
     QCOMPARE(m_catalogue->scalar("select iif(PHOTO is null, 'none', 'photo') from DICT_PERSON "
                                  "where IMDBID = '0905154'"),
              "photo");
+}
+
+void TestFilmDownload::windowShowsTheLogAndCancels() {
+    serveWebBranch();
+    m_server->answer("/imdb/title/tt0111161/combined",
+                     TAnswer::Page(SavedPage("imdb-combined/imdb__tt0111161").toUtf8()).slow(5000));
+    TMovies movie;
+    movie.Film_info().Title = "原来的";
+    QString caption;
+    QStringList shownLog;
+    QTimer::singleShot(0, this, [&] {
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                const auto* log = window ? window->findChild<QPlainTextEdit*>("Memo1") : nullptr;
+                return log && log->toPlainText().contains("开始下载影片英文信息...");
+            },
+            10000));
+        auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        caption = window->windowTitle();
+        shownLog = window->findChild<QPlainTextEdit*>("Memo1")->toPlainText().split(u'\n');
+        QTest::mouseClick(window->findChild<QPushButton*>("btn_cancel"), Qt::LeftButton);
+    });
+    const int result = DownloadFilmInfo(nullptr, m_catalogue->db(), m_prompt, movie,
+                                        {"肖申克", "", "1292052"});
+    QCOMPARE(result, 2);
+    QCOMPARE(caption, "正在下载影片资料：肖申克");
+    QCOMPARE(shownLog.first(), "开始下载影片信息");
+    QCOMPARE(movie.Film_info().Title, "原来的");
+    QVERIFY(m_prompt.shown.isEmpty());
 }
 
 QTEST_MAIN(TestFilmDownload)

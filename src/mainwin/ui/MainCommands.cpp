@@ -142,9 +142,9 @@ void TMainCommands::buildFilmTab() {
     TRibbonGroup* collection = tab->addGroup(QStringLiteral("电影收藏"));
     m_editingGroups << collection;
     add(collection, "AddFilm", "添加影片", "添", large | Editing,
-        addMenu("AddFilm",
-                {QStringLiteral("从媒体文件添加..."), QStringLiteral("扫描硬盘添加..."),
-                 QStringLiteral("导入蓝光文件夹..."), QStringLiteral("按片名批量添加...")}));
+        addMenu("AddFilm", {QStringLiteral("从媒体文件添加..."), QStringLiteral("扫描硬盘添加..."),
+                            QStringLiteral("导入蓝光文件夹..."),
+                            QStringLiteral("按片名批量添加..."), QStringLiteral("搜索并下载...")}));
     add(collection, "EditFilm", "编辑影片", "编", large | PerFilm | Editing);
     add(collection, "DeleteFilm", "删除", "删", large | PerFilm | Editing);
     add(collection, "MoveUp", "上移", "上", PerFilm | Editing);

@@ -36,6 +36,7 @@
 #include "mainwin/ui/FilmWebCommands.h"
 #include "mainwin/ui/MainCommands.h"
 #include "mainwin/ui/MainStatusBar.h"
+#include "mainwin/ui/OnlineCommands.h"
 #include "mainwin/ui/PictureCommands.h"
 #include "mainwin/ui/PosterStrip.h"
 #include "mainwin/ui/QuickSearchPopup.h"
@@ -45,6 +46,8 @@
 #include "platform/IniFile.h"
 #include "reference/ui/ReferenceCommands.h"
 #include "widgets/Ribbon.h"
+
+#include <algorithm>
 
 #include <QAction>
 #include <QApplication>
@@ -519,6 +522,15 @@ void TmainFrm::connectCommands() {
                                                   ShowAllFilms();
                                               }});
     reference->connectCommands();
+
+    auto* online =
+        new TOnlineCommands(*m_commands, m_db, m_prompt, this,
+                            {[this] { return chosenFilmIds(); }, [this] { return currentFilmId(); },
+                             [this](int filmId) {
+                                 OpenFilmQuery();
+                                 LocateFilm(filmId);
+                             }});
+    online->connectCommands();
 }
 
 // ---- settings -----------------------------------------------------------------
@@ -754,6 +766,19 @@ void TmainFrm::ShowPosterViewer(int filmId, int index) {
 // film again.
 void TmainFrm::refreshFilm(int filmId) {
     reopenAtCurrentPage(filmId);
+}
+
+QList<int> TmainFrm::chosenFilmIds() const {
+    QList<int> rows;
+    for (const QModelIndex& index : m_selection->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    QList<int> films;
+    for (int row : rows)
+        films << m_model->filmId(row);
+    if (films.isEmpty() && currentFilmId() > 0)
+        films << currentFilmId();
+    return films;
 }
 
 int TmainFrm::currentFilmId() const {

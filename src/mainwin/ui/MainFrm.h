@@ -90,6 +90,8 @@ public:
     QString pageFile() const { return m_pageFile; }
     void ShowPosterViewer(int filmId, int index);
     int currentFilmId() const;
+    // The selected films in the list's order, else the focused one.
+    QList<int> chosenFilmIds() const;
     int displayView() const { return m_view; }
     QString statusText(int panel) const;
     // True once the window has been on screen.
