@@ -9,10 +9,13 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "model/CoverStore.h"
+#include "model/Movies.h"
 #include "online/BoxOfficeDownload.h"
 #include "online/BoxOfficeSearch.h"
 #include "online/CoverDownload.h"
+#include "online/FilmUpdateBatch.h"
 #include "online/FilmUpdates.h"
+#include "online/NewFilmBoxOffice.h"
 #include "online/RatingsDownload.h"
 #include "online/SavedPage.h"
 #include "platform/IniFile.h"
@@ -119,6 +122,9 @@ private slots:
     void coverStored();
 
     void boxOfficeByStoredAddress();
+    void newFilmBoxOffice_data();
+    void newFilmBoxOffice();
+    void batchStopsAtTheFirstCancel();
     void boxOfficeSearch_data();
     void boxOfficeSearch();
     void boxOfficeNothingFound_data();
@@ -504,6 +510,100 @@ void TestFilmUpdates::boxOfficeSearch() {
     QCOMPARE(film(3, "BOXOFFICEURL"), storedPage.isEmpty() ? QString() : m_server->url(storedPage));
     QCOMPARE(film(3, "BOXOFFICE"), storedPage.isEmpty() ? QString() : "213928762");
     QVERIFY(m_prompt.shown.isEmpty());
+}
+
+// A film just downloaded for adding gets its gross from the search: one
+// candidate read at once, several through the picker, none (or a picker
+// closed with Cancel) as 0 without an address.
+void TestFilmUpdates::newFilmBoxOffice_data() {
+    QTest::addColumn<QString>("title_en");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<int>("choose");
+    QTest::addColumn<int>("picks");
+    QTest::addColumn<QString>("storedPage"); // "-": the record's own values stay
+    QTest::newRow("one in the year") << "Ghostbusters"
+                                     << "1984" << -1 << 0 << "/movies/?id=ghostbusters.htm";
+    QTest::newRow("several, second chosen") << "Ghostbusters"
+                                            << "2016" << 1 << 1 << "/movies/?id=ghostbusters2.htm";
+    QTest::newRow("several, picker cancelled") << "Ghostbusters"
+                                               << "2016" << -1 << 1 << "";
+    QTest::newRow("nothing found") << "Unknown Film"
+                                   << "2016" << -1 << 0 << "";
+    QTest::newRow("no English title") << ""
+                                      << "2016" << -1 << 0 << "-";
+}
+
+void TestFilmUpdates::newFilmBoxOffice() {
+    QFETCH(QString, title_en);
+    QFETCH(QString, year);
+    QFETCH(int, choose);
+    QFETCH(int, picks);
+    QFETCH(QString, storedPage);
+    const QByteArray grosses = SavedPageUtf8(GrossesPagePath);
+    if (grosses.isEmpty())
+        QSKIP("the saved real pages are not available");
+    const QByteArray search =
+        ReadBytes(QStringLiteral(YINGXIA_TEST_DATA_DIR "/pages/boxofficemojo-search-2010.html"));
+    m_server->answer("/search/", {{"q", "Ghostbusters"}},
+                     TAnswer::Page(search, "text/html; charset=iso-8859-1"));
+    QByteArray none = search;
+    none.replace("Ghostbusters", "Xxxxxxxxxxxx");
+    m_server->answer("/search/", {{"q", "Unknown Film"}},
+                     TAnswer::Page(none.left(none.indexOf("Movie Matches")) + "</html>",
+                                   "text/html; charset=iso-8859-1"));
+    m_server->answer("/movies/", TAnswer::Page(grosses));
+
+    TMovies movie;
+    movie.Film_info().Title = "捉鬼敢死队";
+    movie.Film_info().Title_en = title_en;
+    movie.Film_info().FilmYear = year;
+    movie.SetFilm_Boxoffice(*TDecimal::fromString("5"));
+    movie.SetFilm_BoxOfficeURL("old");
+    TChoosingChooser chooser;
+    chooser.choose = choose;
+    LookUpNewFilmBoxOffice(movie, chooser);
+    QCOMPARE(chooser.picks, picks);
+    if (storedPage == "-") {
+        QCOMPARE(movie.Film_info().BoxOfficeURL, "old");
+        return;
+    }
+    QCOMPARE(movie.Film_info().BoxOfficeURL,
+             storedPage.isEmpty() ? QString() : m_server->url(storedPage));
+    QCOMPARE(movie.Film_info().BoxOffice.toString(), storedPage.isEmpty() ? "0" : "213928762");
+}
+
+// The batch goes film by film, skips what a film lacks the numbers for, and
+// ends at the first cancel.
+void TestFilmUpdates::batchStopsAtTheFirstCancel() {
+    const QList<int> films{1, 2, 3};
+    m_catalogue->exec("update FILM set IMDBID = '0133093' where ID = 1");
+    m_catalogue->exec("update FILM set IMDBID = '', DOUBANID = '' where ID = 2");
+    QStringList calls;
+    int cancelAt = 0;
+    TFilmUpdateSteps steps;
+    const auto step = [&](const char* name) {
+        return [&, name](int filmId) {
+            calls << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(filmId);
+            return filmId != cancelAt;
+        };
+    };
+    steps.information = step("information");
+    steps.ratings = step("ratings");
+    steps.boxOffice = step("boxoffice");
+    steps.cover = step("cover");
+
+    QCOMPARE(
+        RunFilmUpdateBatch(m_catalogue->db(), TFilmUpdateKind::RatingsAndBoxOffice, films, steps),
+        3);
+    QCOMPARE(calls,
+             (QStringList{"ratings 1", "boxoffice 1", "boxoffice 2", "ratings 3", "boxoffice 3"}));
+    calls.clear();
+    QCOMPARE(RunFilmUpdateBatch(m_catalogue->db(), TFilmUpdateKind::Cover, films, steps), 3);
+    QCOMPARE(calls, (QStringList{"cover 1", "cover 3"}));
+    calls.clear();
+    cancelAt = 1;
+    QCOMPARE(RunFilmUpdateBatch(m_catalogue->db(), TFilmUpdateKind::Information, films, steps), 1);
+    QCOMPARE(calls, QStringList{"information 1"});
 }
 
 // No candidate: the question, and on Yes the picker with an empty list.
