@@ -19,10 +19,10 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 
@@ -78,6 +78,7 @@ private slots:
     void webBranch();
     void webBranchFailures_data();
     void webBranchFailures();
+    void webStageRetries();
     void englishTitleFirst();
     void cancelInEveryStage_data();
     void cancelInEveryStage();
@@ -344,7 +345,11 @@ void TestFilmDownload::webBranchFailures() {
     QFETCH(QString, failingPath);
     serveWebBranch();
     m_server->answer("/kvx/movie.asp", TAnswer::Page(service));
-    m_server->answer(failingPath, TAnswer::Error(500));
+    if (failingPath.startsWith("robot:"))
+        m_server->answer(failingPath.mid(6),
+                         TAnswer::Page("<html><title>Robot Check</title>captcha</html>"));
+    else
+        m_server->answer(failingPath, TAnswer::Error(500));
     TDownloadedFilm film;
     QCOMPARE(download({"肖申克", "0111161", ""}, film), 1);
     QTEST(film.info.Title, "title");
@@ -354,6 +359,26 @@ void TestFilmDownload::webBranchFailures() {
     const bool askedPhotos = std::any_of(m_server->requests().cbegin(), m_server->requests().cend(),
                                          [](const auto& r) { return r.path.endsWith("/photos"); });
     QTEST(askedPhotos, "photoList");
+}
+
+// Each web stage asks again under its own counter, announced in its own
+// bracket style; the flow still ends with what the other stages gave.
+void TestFilmDownload::webStageRetries() {
+    serveWebBranch();
+    writeSettings("DownloadFilmInfo", "DownloadCount", "3");
+    m_server->answer("/douban/subject/1292052/", TAnswer::Error(503));
+    m_server->answer("/douban/subject_search", TAnswer::Empty());
+    m_server->answer("/kvx/movie.asp", TAnswer::Page(StatusDocument(1, "1", "0111161")));
+    TDownloadedFilm film;
+    QCOMPARE(download({"肖申克", "0111161", ""}, film), 1);
+    const QStringList expected{"开始搜索影片中文信息...", "开始搜索影片中文信息 (第2次)...",
+                               "开始搜索影片中文信息 (第3次)...", "搜索影片中文信息出错...",
+                               "出错信息："};
+    QCOMPARE(m_log.mid(1, 5), expected);
+    QCOMPARE(film.info.Title_en, "The Shawshank Redemption"); // IMDb read all the same
+    QCOMPARE(std::count_if(m_server->requests().cbegin(), m_server->requests().cend(),
+                           [](const auto& r) { return r.path == "/douban/subject_search"; }),
+             3);
 }
 
 void TestFilmDownload::englishTitleFirst() {
@@ -519,8 +544,8 @@ void TestFilmDownload::windowShowsTheLogAndCancels() {
         shownLog = window->findChild<QPlainTextEdit*>("Memo1")->toPlainText().split(u'\n');
         QTest::mouseClick(window->findChild<QPushButton*>("btn_cancel"), Qt::LeftButton);
     });
-    const int result = DownloadFilmInfo(nullptr, m_catalogue->db(), m_prompt, movie,
-                                        {"肖申克", "", "1292052"});
+    const int result =
+        DownloadFilmInfo(nullptr, m_catalogue->db(), m_prompt, movie, {"肖申克", "", "1292052"});
     QCOMPARE(result, 2);
     QCOMPARE(caption, "正在下载影片资料：肖申克");
     QCOMPARE(shownLog.first(), "开始下载影片信息");
