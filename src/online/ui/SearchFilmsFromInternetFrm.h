@@ -19,8 +19,6 @@ struct TSearchAndDownloadHooks;
 // and download it. The window closes (OK) with the film to download chosen;
 // Run() downloads it while the window is away and shows the window again when
 // the download did not obtain the film, so one modal session covers retries.
-// (The film record's types stay out of this header: they clash with the film
-// list's in the one file the window headers' meta-objects are compiled in.)
 class TSearchFilmsFromInternetFrm : public QDialog {
     Q_OBJECT
 
