@@ -20,6 +20,7 @@ class TDoubanFilmSource : public TFilmSource {
 public:
     using TFilmSource::TFilmSource;
 
+    QString id() const override { return QStringLiteral("douban"); }
     QString name() const override { return QStringLiteral("豆瓣"); }
     TFilmFields declaredFields() const override;
     void lookUp(const TFilmLookup& lookup) override;

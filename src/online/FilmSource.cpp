@@ -1,10 +1,59 @@
 #include "online/FilmSource.h"
 
+#include "app/AppGlobals.h"
+#include "app/Settings.h"
+#include "online/FetchResult.h"
 #include "online/FilmFieldCopy.h"
+#include "online/HTTPGetJPEGThread.h"
 #include "online/HttpJob.h"
 
+#include <algorithm>
+
 void TFilmSource::fetchCover(const TSourceFilm& film) {
-    emit coverFetched(film.cover);
+    if (!film.cover.isEmpty() || film.coverAddress.isEmpty()) {
+        emit coverFetched(film.cover);
+        return;
+    }
+    m_coverAttemptsLeft = std::max(1, ReadDownloadSettings(CfgFilePath()).downloadCount);
+    fetchCoverAt(film.coverAddress);
+}
+
+void TFilmSource::fetchCoverAt(const QString& address) {
+    --m_coverAttemptsLeft;
+    emit logLine(QStringLiteral("开始下载影片封面..."));
+    auto* job = new THTTPGetJPEGThread(this, address);
+    connect(job, &THttpJob::finished, this, [this, address](const TFetchResult& result) {
+        if (result.ok()) {
+            emit logLine(QStringLiteral("完成下载影片封面..."));
+            emit coverFetched(result.jpeg);
+        } else if (m_coverAttemptsLeft > 0) {
+            fetchCoverAt(address);
+        } else {
+            emit coverFetched({});
+        }
+    });
+}
+
+QString SourceOutcomeText(TSourceOutcome outcome) {
+    switch (outcome) {
+    case TSourceOutcome::Delivered:
+        return QStringLiteral("已取得资料");
+    case TSourceOutcome::NumbersOnly:
+        return QStringLiteral("只有影片编号");
+    case TSourceOutcome::NotFound:
+        return QStringLiteral("没有该影片");
+    case TSourceOutcome::Refused:
+        return QStringLiteral("拒绝了请求");
+    case TSourceOutcome::Blocked:
+        return QStringLiteral("被网站拦截（机器人验证）");
+    case TSourceOutcome::NotRecognised:
+        return QStringLiteral("无法识别网站的回应");
+    case TSourceOutcome::Unreachable:
+        return QStringLiteral("无法连接");
+    case TSourceOutcome::Unconfigured:
+        return QStringLiteral("尚未设置");
+    }
+    return {};
 }
 
 void TFilmSource::cancel() {

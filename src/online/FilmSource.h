@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/MovieTypes.h"
+#include "online/PageReadStatus.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -58,6 +59,7 @@ enum class TSourceOutcome {
     Blocked,       // a robot check or login page stood in for the answer
     NotRecognised, // the answer was no page of the source's kind
     Unreachable,   // no usable answer after the retries
+    Unconfigured,  // the source needs a setting the collector has not made (a key, a folder)
 };
 
 // What one source gave for one film.
@@ -90,6 +92,9 @@ class TFilmSource : public QObject {
 public:
     using QObject::QObject;
 
+    // The key of the source in settings and in the merge table: "service",
+    // "douban", "imdb", "tmdb", "wikidata" …
+    virtual QString id() const = 0;
     // For log lines: "豆瓣", "IMDB", …
     virtual QString name() const = 0;
     virtual TFilmFields declaredFields() const = 0;
@@ -97,7 +102,9 @@ public:
     // Looks the film up; reports through lookedUp once.
     virtual void lookUp(const TFilmLookup& lookup) = 0;
     // Fetches the cover of an earlier lookup's film; reports through
-    // coverFetched once (empty bytes: none). By default the lookup's picture.
+    // coverFetched once (empty bytes: none). By default: the picture the lookup
+    // brought, else the picture at coverAddress (THTTPGetJPEGThread, asked
+    // again on failure as the settings allow).
     virtual void fetchCover(const TSourceFilm& film);
     // Drops every running request; nothing is reported afterwards.
     virtual void cancel();
@@ -106,7 +113,15 @@ signals:
     void logLine(const QString& line);
     void lookedUp(const TSourceFilm& film);
     void coverFetched(const QByteArray& jpeg);
+
+private:
+    void fetchCoverAt(const QString& address);
+
+    int m_coverAttemptsLeft = 0;
 };
+
+// Name of an outcome for log lines: "读取成功", "被拦截", …
+QString SourceOutcomeText(TSourceOutcome outcome);
 
 // The fields of the film record that hold text and are not empty in info,
 // among those given.

@@ -21,6 +21,7 @@ class TImdbFilmSource : public TFilmSource {
 public:
     TImdbFilmSource(TDatabase& catalogue, QObject* parent = nullptr);
 
+    QString id() const override { return QStringLiteral("imdb"); }
     QString name() const override { return QStringLiteral("IMDB"); }
     TFilmFields declaredFields() const override;
     void lookUp(const TFilmLookup& lookup) override;

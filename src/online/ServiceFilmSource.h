@@ -30,6 +30,7 @@ public:
     // Reads dictionaries and persons of the catalogue; writes nothing.
     explicit TServiceFilmSource(TDatabase& catalogue, QObject* parent = nullptr);
 
+    QString id() const override { return QStringLiteral("service"); }
     QString name() const override { return QStringLiteral("影匣资料库"); }
     TFilmFields declaredFields() const override;
     void lookUp(const TFilmLookup& lookup) override;
