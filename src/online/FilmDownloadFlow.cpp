@@ -4,35 +4,50 @@
 #include "app/Settings.h"
 #include "app/UserPrompt.h"
 #include "model/Movies.h"
-#include "online/DoubanFilmSource.h"
 #include "online/FilmFieldCopy.h"
-#include "online/ImdbFilmSource.h"
-#include "online/ServiceFilmSource.h"
+#include "online/FilmSourceOrder.h"
 #include "online/ServiceRecords.h"
 
 #include <QEventLoop>
 
+#include <vector>
+
 namespace {
 
-// Which source a field of the web branch comes from, best first: Douban for
-// the Chinese side, IMDb for everything it reads. A field no listed source
-// delivered stays out of the download (and a stored film keeps its own).
-const QList<std::pair<TFilmField, QStringList>>& WebBranchPriority() {
-    static const QString douban = QStringLiteral("豆瓣");
-    static const QString imdb = QStringLiteral("IMDB");
+// Where each field of a download comes from, best source first. The
+// catalogue service is not listed: when it has the film its document is
+// taken whole. A field no listed source delivered stays out of the download
+// (and a stored film keeps its own).
+const QList<std::pair<TFilmField, QStringList>>& FieldPriority() {
     static const QList<std::pair<TFilmField, QStringList>> table{
-        {TFilmField::IMDBID, {imdb, douban}}, {TFilmField::DouBanID, {douban}},
-        {TFilmField::Title, {douban}}, // then IMDb's English title, then the caller's
-        {TFilmField::Title_cn, {douban}},     {TFilmField::Title_en, {imdb}},
-        {TFilmField::Plot, {douban}},         {TFilmField::WebSite, {douban}},
-        {TFilmField::FilmYear, {imdb}},       {TFilmField::Runtime, {imdb}},
-        {TFilmField::IMDBRating, {imdb}},     {TFilmField::MPAA, {imdb}},
-        {TFilmField::HongKong, {imdb}},       {TFilmField::ReleaseDate, {imdb}},
-        {TFilmField::ReleaseCountry, {imdb}}, {TFilmField::AspectRatio, {imdb}},
-        {TFilmField::Sound, {imdb}},          {TFilmField::Color, {imdb}},
-        {TFilmField::Company, {imdb}},        {TFilmField::Language, {imdb}},
-        {TFilmField::Genres, {imdb}},         {TFilmField::Countries, {imdb}},
-        {TFilmField::Directors, {imdb}},      {TFilmField::Actors, {imdb}},
+        {TFilmField::IMDBID, {"imdb", "douban", "tmdb", "wikidata"}},
+        {TFilmField::DouBanID, {"douban", "wikidata"}},
+        // The display title is Chinese where a source knows it; IMDb's
+        // English title stands in after these (mergeSources).
+        {TFilmField::Title, {"douban", "tmdb", "wikidata"}},
+        {TFilmField::Title_cn, {"douban", "tmdb", "wikidata"}},
+        {TFilmField::Title_en, {"imdb", "tmdb", "wikidata"}},
+        {TFilmField::Plot, {"douban", "tmdb"}},
+        {TFilmField::WebSite, {"douban", "tmdb"}},
+        {TFilmField::FilmYear, {"imdb", "tmdb", "wikidata"}},
+        {TFilmField::Runtime, {"imdb", "tmdb", "wikidata"}},
+        {TFilmField::IMDBRating, {"imdb"}},
+        {TFilmField::DoubanRating, {"douban"}},
+        {TFilmField::MPAA, {"imdb", "tmdb"}},
+        {TFilmField::HongKong, {"imdb", "tmdb"}},
+        {TFilmField::ReleaseDate, {"imdb", "tmdb", "wikidata"}},
+        {TFilmField::ReleaseCountry, {"imdb"}},
+        {TFilmField::AspectRatio, {"imdb"}},
+        {TFilmField::Sound, {"imdb"}},
+        {TFilmField::Color, {"imdb"}},
+        {TFilmField::Company, {"imdb", "tmdb"}},
+        {TFilmField::Language, {"imdb", "tmdb"}},
+        {TFilmField::Genres, {"imdb", "tmdb", "wikidata"}},
+        {TFilmField::Countries, {"imdb", "tmdb", "wikidata"}},
+        {TFilmField::Directors, {"imdb", "tmdb", "wikidata"}},
+        {TFilmField::Actors, {"imdb", "tmdb", "wikidata"}},
+        // IMDb's cover before Douban's, as the program always had it.
+        {TFilmField::Cover, {"tmdb", "imdb", "douban", "wikidata"}},
     };
     return table;
 }
@@ -61,7 +76,9 @@ void CopyLists(TFilmField field, const TSourceFilm& from, TDownloadedFilm& to) {
 
 TDownloadedFilm MergeByPriority(const QHash<QString, TSourceFilm>& films) {
     TDownloadedFilm merged;
-    for (const auto& [field, sources] : WebBranchPriority())
+    for (const auto& [field, sources] : FieldPriority()) {
+        if (field == TFilmField::Cover)
+            continue; // fetched apart, in this order (fetchCovers)
         for (const QString& source : sources) {
             const auto film = films.constFind(source);
             if (film != films.cend() && film->fields.contains(field)) {
@@ -70,6 +87,7 @@ TDownloadedFilm MergeByPriority(const QHash<QString, TSourceFilm>& films) {
                 break;
             }
         }
+    }
     return merged;
 }
 
@@ -129,21 +147,22 @@ void ApplyDownloadedFilm(TMovies& movie, const TDownloadedFilm& film) {
 // The sources of one download and what they gave so far.
 class TFilmDownloadFlow::TRun {
 public:
-    TRun(TDatabase& catalogue, QObject* owner)
-        : service(catalogue, owner)
-        , douban(owner)
-        , imdb(catalogue, owner) {}
-
-    TServiceFilmSource service;
-    TDoubanFilmSource douban;
-    TImdbFilmSource imdb;
-    TFilmLookup lookup;
+    std::vector<std::unique_ptr<TFilmSource>> sources; // in the order they are asked
+    size_t next = 0;
+    TFilmLookup lookup; // as the caller asked
+    TFilmLookup known;  // the caller's numbers and those the sources named since
     bool englishTitleFirst = false;
-    QString knownImdbId; // the IMDb number the service named, if it did
-    bool webBranch = false;
-    TSourceFilm doubanFilm;
-    TSourceFilm imdbFilm;
-    QByteArray cover;
+    bool webBranch = false; // the service did not have the film itself
+    QHash<QString, TSourceFilm> films;
+    QList<TFilmSource*> coverSources;
+    qsizetype nextCover = 0;
+
+    TFilmSource* source(const QString& id) const {
+        for (const auto& source : sources)
+            if (source->id() == id)
+                return source.get();
+        return nullptr;
+    }
 };
 
 TFilmDownloadFlow::TFilmDownloadFlow(TDatabase& catalogue, TUserPrompt& prompt, QObject* parent)
@@ -159,93 +178,145 @@ void TFilmDownloadFlow::start(const TFilmLookup& lookup) {
     m_log.clear();
     m_result = Running;
     m_caption = QStringLiteral("正在下载影片资料：") + lookup.title;
-    m_run = std::make_unique<TRun>(m_catalogue, this);
+    m_run = std::make_unique<TRun>();
     m_run->lookup = lookup;
+    m_run->known = lookup;
     m_run->englishTitleFirst = ReadDownloadSettings(CfgFilePath()).defaultFilmTitle;
-
-    TRun& run = *m_run;
-    for (TFilmSource* source :
-         std::initializer_list<TFilmSource*>{&run.service, &run.douban, &run.imdb})
-        connect(source, &TFilmSource::logLine, this, [this](const QString& line) {
-            m_log << line;
-            emit logLine(line);
-        });
-
-    connect(&run.service, &TFilmSource::lookedUp, this, [this](const TSourceFilm& film) {
-        switch (film.outcome) {
-        case TSourceOutcome::Delivered:
-            finishFromService(film);
-            return;
-        case TSourceOutcome::NumbersOnly:
-            startWebBranch(film);
-            return;
-        default:
-            m_prompt.error(film.message);
-            finish(Failed);
-        }
-    });
-    connect(&run.douban, &TFilmSource::lookedUp, this, [this](const TSourceFilm& film) {
-        m_run->doubanFilm = film;
-        // Douban's link to IMDb, else the number the service named: without
-        // Douban's page the IMDb stages still have a film to read.
-        QString imdbId = film.info.IMDBID;
-        if (imdbId.isEmpty())
-            imdbId = m_run->knownImdbId;
-        if (imdbId.isEmpty()) {
-            doubanCover();
-            return;
-        }
-        m_run->imdb.lookUp({m_run->lookup.title, imdbId, QString()});
-    });
-    connect(&run.imdb, &TFilmSource::lookedUp, this, [this](const TSourceFilm& film) {
-        m_run->imdbFilm = film;
-        if (film.coverAddress.isEmpty())
-            doubanCover();
-        else
-            m_run->imdb.fetchCover(film);
-    });
-    connect(&run.imdb, &TFilmSource::coverFetched, this, [this](const QByteArray& jpeg) {
-        if (jpeg.isEmpty())
-            doubanCover();
-        else
-            mergeWebBranch(jpeg);
-    });
-    connect(&run.douban, &TFilmSource::coverFetched, this,
-            [this](const QByteArray& jpeg) { mergeWebBranch(jpeg); });
-
-    run.service.lookUp(lookup);
-}
-
-void TFilmDownloadFlow::startWebBranch(const TSourceFilm& service) {
-    TRun& run = *m_run;
-    run.webBranch = true;
-    if (service.internetSourceID == u"1") {
-        run.knownImdbId = service.internetFilmID;
-        run.douban.lookUp({run.lookup.title, service.internetFilmID, QString()});
-    } else {
-        run.douban.lookUp({run.lookup.title, QString(), service.internetFilmID});
+    for (const QString& id : ReadFilmSourceOrder(CfgFilePath())) {
+        TFilmSource* source = CreateFilmSource(id, m_catalogue, nullptr);
+        if (!source)
+            continue;
+        m_run->sources.emplace_back(source);
+        connect(source, &TFilmSource::logLine, this, &TFilmDownloadFlow::addLogLine);
+        connect(source, &TFilmSource::lookedUp, this,
+                [this, source](const TSourceFilm& film) { onLookedUp(*source, film); });
+        connect(source, &TFilmSource::coverFetched, this, &TFilmDownloadFlow::onCoverFetched);
     }
+    lookUpNext();
 }
 
-void TFilmDownloadFlow::doubanCover() {
-    const TSourceFilm& douban = m_run->doubanFilm;
-    if (douban.delivered())
-        m_run->douban.fetchCover(douban);
-    else
-        mergeWebBranch({});
+void TFilmDownloadFlow::addLogLine(const QString& line) {
+    m_log << line;
+    emit logLine(line);
 }
 
-void TFilmDownloadFlow::mergeWebBranch(const QByteArray& cover) {
+void TFilmDownloadFlow::lookUpNext() {
     TRun& run = *m_run;
-    QHash<QString, TSourceFilm> films;
-    films.insert(run.douban.name(), run.doubanFilm);
-    films.insert(run.imdb.name(), run.imdbFilm);
-    TDownloadedFilm film = MergeByPriority(films);
-    if (!film.fields.contains(TFilmField::Title) && !run.imdbFilm.info.Title_en.isEmpty())
-        SetText(film, TFilmField::Title, &TFilmInfo::Title, run.imdbFilm.info.Title_en);
-    if (!film.fields.contains(TFilmField::IMDBID))
-        SetText(film, TFilmField::IMDBID, &TFilmInfo::IMDBID, run.knownImdbId);
+    if (run.next >= run.sources.size()) {
+        fetchCovers();
+        return;
+    }
+    TFilmSource& source = *run.sources[run.next++];
+    source.lookUp(run.known);
+}
+
+bool TFilmDownloadFlow::moreSourcesFollow() const {
+    return m_run->next < m_run->sources.size();
+}
+
+void TFilmDownloadFlow::onLookedUp(TFilmSource& source, const TSourceFilm& film) {
+    if (source.id() == u"service") {
+        onServiceLookedUp(source, film);
+        return;
+    }
+    TRun& run = *m_run;
+    run.films.insert(source.id(), film);
+    switch (film.outcome) {
+    case TSourceOutcome::Delivered:
+        // A number one source names leads the next ones to the film.
+        if (run.known.imdbId.isEmpty())
+            run.known.imdbId = film.info.IMDBID;
+        if (run.known.doubanId.isEmpty())
+            run.known.doubanId = film.info.DouBanID;
+        break;
+    case TSourceOutcome::NotFound:
+        break;
+    default:
+        skipped(source, film.outcome);
+    }
+    lookUpNext();
+}
+
+void TFilmDownloadFlow::skipped(const TFilmSource& source, TSourceOutcome outcome) {
+    addLogLine(source.name() + QStringLiteral("：") + SourceOutcomeText(outcome) +
+               QStringLiteral("，跳过"));
+}
+
+void TFilmDownloadFlow::onServiceLookedUp(TFilmSource& source, const TSourceFilm& film) {
+    TRun& run = *m_run;
+    switch (film.outcome) {
+    case TSourceOutcome::Delivered:
+        finishFromService(film);
+        return;
+    case TSourceOutcome::NumbersOnly:
+        run.webBranch = true;
+        // The film's number on a web site is the way in; what the caller
+        // knew besides stays as a second way.
+        if (film.internetSourceID == u"1")
+            run.known.imdbId = film.internetFilmID;
+        else
+            run.known.doubanId = film.internetFilmID;
+        lookUpNext();
+        return;
+    case TSourceOutcome::Unconfigured:
+    case TSourceOutcome::Unreachable:
+        if (moreSourcesFollow()) {
+            skipped(source, film.outcome);
+            lookUpNext();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    m_prompt.error(film.message.isEmpty() ? QStringLiteral("下载影片信息出错！") : film.message);
+    finish(Failed);
+}
+
+void TFilmDownloadFlow::fetchCovers() {
+    TRun& run = *m_run;
+    for (const auto& [field, ids] : FieldPriority())
+        if (field == TFilmField::Cover)
+            for (const QString& id : ids) {
+                const auto film = run.films.constFind(id);
+                TFilmSource* source = run.source(id);
+                if (source && film != run.films.cend() && film->delivered())
+                    run.coverSources << source;
+            }
+    run.nextCover = 0;
+    fetchNextCover();
+}
+
+void TFilmDownloadFlow::fetchNextCover() {
+    TRun& run = *m_run;
+    if (run.nextCover >= run.coverSources.size()) {
+        mergeSources({});
+        return;
+    }
+    TFilmSource* source = run.coverSources.at(run.nextCover++);
+    source->fetchCover(run.films.value(source->id()));
+}
+
+void TFilmDownloadFlow::onCoverFetched(const QByteArray& jpeg) {
+    if (jpeg.isEmpty())
+        fetchNextCover();
+    else
+        mergeSources(jpeg);
+}
+
+void TFilmDownloadFlow::mergeSources(const QByteArray& cover) {
+    TRun& run = *m_run;
+    TDownloadedFilm film = MergeByPriority(run.films);
+    const TSourceFilm imdb = run.films.value(QStringLiteral("imdb"));
+    if (!film.fields.contains(TFilmField::Title) && !imdb.info.Title_en.isEmpty())
+        SetText(film, TFilmField::Title, &TFilmInfo::Title, imdb.info.Title_en);
+    // The numbers the service or an earlier source named are facts too.
+    if (!film.fields.contains(TFilmField::IMDBID) && run.known.imdbId != run.lookup.imdbId)
+        SetText(film, TFilmField::IMDBID, &TFilmInfo::IMDBID, run.known.imdbId);
+    if (!film.fields.contains(TFilmField::DouBanID) && run.known.doubanId != run.lookup.doubanId)
+        SetText(film, TFilmField::DouBanID, &TFilmInfo::DouBanID, run.known.doubanId);
     SetCover(film, cover);
+    run.webBranch = true;
     finishWith(film);
 }
 
@@ -285,11 +356,9 @@ void TFilmDownloadFlow::cancel() {
 }
 
 void TFilmDownloadFlow::finish(int result) {
-    if (m_run) {
-        m_run->service.cancel();
-        m_run->douban.cancel();
-        m_run->imdb.cancel();
-    }
+    if (m_run)
+        for (const auto& source : m_run->sources)
+            source->cancel();
     m_result = result;
     emit finished(result);
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TDatabase;
 class TMovies;
@@ -35,12 +36,16 @@ struct TDownloadedFilm {
 // the sources did not know.
 void ApplyDownloadedFilm(TMovies& movie, const TDownloadedFilm& film);
 
-// The film information download: asks the catalogue service first; when it
-// has the film, its pictures are fetched and the film is done. When it only
-// names the film's IMDb or Douban number, Douban and IMDb are read in a fixed
-// chain of stages, each with its own attempt counter, and merged. Runs on the
-// thread that created it, driven by the workers' answers; reads the catalogue
-// (dictionaries, persons) but never writes to it.
+// The film information download: asks the film sources in the order the
+// settings give (FilmSourceOrder.h). The catalogue service, when it has the
+// film, gives it whole. Otherwise each source is asked in turn with the
+// numbers known so far (the caller's, the one the service named, those
+// earlier sources found), each with its own stages and attempt counters; a
+// source that is blocked, not set up or unreachable is skipped with one log
+// line. The fields are merged by a priority per field (FieldPriority in the
+// .cpp), the cover is the first one the sources in the cover's priority can
+// deliver. Runs on the thread that created it, driven by the workers'
+// answers; reads the catalogue (dictionaries, persons) but never writes to it.
 //
 // Result: 0 while running, 1 when the film was obtained (film() holds it),
 // 2 when the collector cancelled or the download failed (the prompt was told
@@ -72,9 +77,16 @@ signals:
 
 private:
     class TRun;
-    void startWebBranch(const TSourceFilm& service);
-    void doubanCover();
-    void mergeWebBranch(const QByteArray& cover);
+    void addLogLine(const QString& line);
+    void lookUpNext();
+    bool moreSourcesFollow() const;
+    void onLookedUp(TFilmSource& source, const TSourceFilm& film);
+    void onServiceLookedUp(TFilmSource& source, const TSourceFilm& film);
+    void skipped(const TFilmSource& source, TSourceOutcome outcome);
+    void fetchCovers();
+    void fetchNextCover();
+    void onCoverFetched(const QByteArray& jpeg);
+    void mergeSources(const QByteArray& cover);
     void finishFromService(const TSourceFilm& service);
     void finishWith(TDownloadedFilm film);
     void finish(int result);

@@ -9,6 +9,7 @@
 #include "online/ServiceRecords.h"
 #include "online/ServiceRequests.h"
 #include "online/StageLog.h"
+#include "platform/IniFile.h"
 
 #include <algorithm>
 
@@ -42,6 +43,19 @@ TFilmFields TServiceFilmSource::declaredFields() const {
 
 void TServiceFilmSource::lookUp(const TFilmLookup& lookup) {
     cancel();
+    // The service is run by its maker, not by this program: until the
+    // collector names its host, there is nothing to ask.
+    if (TIniFile(CfgFilePath())
+            .ReadString(QStringLiteral("Service"), QStringLiteral("APIHost"), {})
+            .trimmed()
+            .isEmpty()) {
+        m_film = {};
+        m_film.outcome = TSourceOutcome::Unconfigured;
+        m_film.message = QStringLiteral("没有设置影匣资料库的地址");
+        m_reported = false;
+        report(m_film);
+        return;
+    }
     const TDownloadSettings settings = ReadDownloadSettings(CfgFilePath());
     m_lookup = lookup;
     m_attempts = TAttempts(settings.downloadCount);
@@ -82,19 +96,19 @@ void TServiceFilmSource::request() {
 
 void TServiceFilmSource::onDocument(const TFetchResult& result) {
     if (!result.ok()) {
-        retryOrRefuse(result.text.isEmpty() ? QStringLiteral("下载影片信息出错，错误信息：XML为空")
+        retryOrGiveUp(result.text.isEmpty() ? QStringLiteral("下载影片信息出错，错误信息：XML为空")
                                             : QStringLiteral("下载影片信息出错！"));
         return;
     }
     readDocument(result.text);
 }
 
-void TServiceFilmSource::retryOrRefuse(const QString& message) {
+void TServiceFilmSource::retryOrGiveUp(const QString& message) {
     if (m_attempts.canRetry()) {
         request();
         return;
     }
-    m_film.outcome = TSourceOutcome::Refused;
+    m_film.outcome = TSourceOutcome::Unreachable;
     m_film.message = message;
     report(m_film);
 }

@@ -17,8 +17,9 @@ struct TFetchResult;
 //
 // Outcomes: Delivered (status 0, or status 1 naming no web source); NumbersOnly
 // (status 1: internetSourceID "1" for an IMDb number, "2" for a Douban number);
-// Refused with the collector's message (status 2, any status outside 0-2, no
-// usable answer after the retries).
+// Refused with the collector's message (status 2, any status outside 0-2);
+// Unreachable with it (no usable answer after the retries); Unconfigured
+// while no host is set.
 class TServiceFilmSource : public TFilmSource {
     Q_OBJECT
 
@@ -43,7 +44,7 @@ signals:
 private:
     void request();
     void onDocument(const TFetchResult& result);
-    void retryOrRefuse(const QString& message);
+    void retryOrGiveUp(const QString& message);
     void readDocument(const QString& document);
     void queuePictures();
     void startPictures();

@@ -9,6 +9,7 @@
 #include "model/Movies.h"
 #include "online/CatalogueEnglishNames.h"
 #include "online/FilmDownloadFlow.h"
+#include "online/FilmSourceOrder.h"
 #include "online/ImdbParser.h"
 #include "online/SavedPage.h"
 #include "online/ServiceFilmSource.h"
@@ -79,6 +80,10 @@ private slots:
     void webBranchFailures_data();
     void webBranchFailures();
     void webStageRetries();
+    void skippedSources_data();
+    void skippedSources();
+    void sourceOrderSetting_data();
+    void sourceOrderSetting();
     void englishTitleFirst();
     void cancelInEveryStage_data();
     void cancelInEveryStage();
@@ -120,6 +125,8 @@ void TestFilmDownload::init() {
     writeSettings("WebSites", "Douban", m_server->url("/douban"));
     writeSettings("WebSites", "IMDb", m_server->url("/imdb"));
     m_server->answer("/kvx/speed.asp", TAnswer::Page("ok"));
+    // The chain the program has always had; other sources have tests of their own.
+    writeSettings("FilmSources", "Order", "service,douban,imdb");
 }
 
 void TestFilmDownload::cleanup() {
@@ -224,6 +231,7 @@ void TestFilmDownload::serviceRetries() {
     QFETCH(bool, empty);
     QFETCH(QStringList, log);
     writeSettings("DownloadFilmInfo", "DownloadCount", QString::number(allowed));
+    writeSettings("FilmSources", "Order", "service"); // nothing to fall back on
     m_server->answer("/kvx/movie.asp", empty ? TAnswer::Empty() : TAnswer::Error(500));
     TDownloadedFilm film;
     QCOMPARE(download({"某片", "0133093", ""}, film), 2);
@@ -330,8 +338,8 @@ void TestFilmDownload::webBranchFailures_data() {
         << byDouban << "/douban/subject/1292052/"
         << "肖申克"
         << "" << false << false;
-    QTest::newRow("Douban search fails: the service's IMDb number still read")
-        << byImdb << "/douban/subject_search"
+    QTest::newRow("Douban fails: the service's IMDb number still read")
+        << byImdb << "/douban/subject/1292052/"
         << "The Shawshank Redemption"
         << "The Shawshank Redemption" << true << false;
     QTest::newRow("IMDb title fails: cover from Douban's page")
@@ -351,7 +359,7 @@ void TestFilmDownload::webBranchFailures() {
     else
         m_server->answer(failingPath, TAnswer::Error(500));
     TDownloadedFilm film;
-    QCOMPARE(download({"肖申克", "0111161", ""}, film), 1);
+    QCOMPARE(download({"肖申克", "", "1292052"}, film), 1);
     QTEST(film.info.Title, "title");
     QTEST(film.info.Title_en, "imdbTitle");
     QTEST(!film.cover.isEmpty(), "cover");
@@ -379,6 +387,51 @@ void TestFilmDownload::webStageRetries() {
     QCOMPARE(std::count_if(m_server->requests().cbegin(), m_server->requests().cend(),
                            [](const auto& r) { return r.path == "/douban/subject_search"; }),
              3);
+}
+
+// A source that cannot be asked is passed over with one line; the others
+// still give the film.
+void TestFilmDownload::skippedSources_data() {
+    QTest::addColumn<QString>("apiHost"); // empty: none set
+    QTest::addColumn<QString>("skipLine");
+    QTest::newRow("service without a host") << ""
+                                            << "影匣资料库：尚未设置，跳过";
+    QTest::newRow("service unreachable") << "http://127.0.0.1:1/kvx"
+                                         << "影匣资料库：无法连接，跳过";
+}
+
+void TestFilmDownload::skippedSources() {
+    QFETCH(QString, apiHost);
+    QFETCH(QString, skipLine);
+    serveWebBranch();
+    writeSettings("Service", "APIHost", apiHost);
+    writeSettings("DownloadFilmInfo", "DownloadCount", "1");
+    TDownloadedFilm film;
+    QCOMPARE(download({"肖申克", "", "1292052"}, film), 1);
+    QCOMPARE(m_log.count(skipLine), 1);
+    QCOMPARE(film.info.Title_en, "The Shawshank Redemption");
+    QVERIFY(!film.cover.isEmpty());
+    QVERIFY(m_prompt.shown.isEmpty());
+}
+
+void TestFilmDownload::sourceOrderSetting_data() {
+    QTest::addColumn<QString>("value"); // null: no key
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("missing") << QString() << DefaultFilmSourceOrder();
+    QTest::newRow("own order, case and blanks")
+        << " IMDB , douban" << QStringList{"imdb", "douban"};
+    QTest::newRow("unknown and repeated ids dropped")
+        << "douban,nosuch,douban,service" << QStringList{"douban", "service"};
+    QTest::newRow("nothing usable: the default") << "nosuch" << DefaultFilmSourceOrder();
+}
+
+void TestFilmDownload::sourceOrderSetting() {
+    QFETCH(QString, value);
+    TIniFile(CfgFilePath()).DeleteKey("FilmSources", "Order");
+    if (!value.isNull())
+        writeSettings("FilmSources", "Order", value);
+    QTEST(ReadFilmSourceOrder(CfgFilePath()), "order");
+    QCOMPARE(DefaultFilmSourceOrder().first(), "service");
 }
 
 void TestFilmDownload::englishTitleFirst() {
@@ -422,7 +475,7 @@ void TestFilmDownload::cancelInEveryStage() {
 
     TFilmDownloadFlow flow(m_catalogue->db(), m_prompt);
     QSignalSpy finished(&flow, &TFilmDownloadFlow::finished);
-    flow.start({"肖申克", "0133093", "1292052"});
+    flow.start({"肖申克", "", "1292052"});
     QVERIFY(QTest::qWaitFor(
         [&] {
             const auto requests = m_server->requests();
