@@ -3,7 +3,10 @@
 #include "online/ImdbParser.h"
 #include "online/TextCut.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
+
 #include <optional>
 
 namespace {
@@ -113,9 +116,14 @@ QString ReadLinkedIMDbNumber(QStringView page) {
             length = address.size();
         }
     }
-    if (first < 0)
-        return {};
-    return Number(TTextCut(page.sliced(first + length)).upTo(u"\""));
+    if (first >= 0)
+        return Number(TTextCut(page.sliced(first + length)).upTo(u"\""));
+    // Today's pages write the number as plain text: "IMDb:</span> tt1375666<br>".
+    QString plain =
+        TTextCut(page).after(u"<span class=\"pl\">IMDb:</span>").upTo(u"<").trimmed().text();
+    if (plain.startsWith(u"tt"))
+        plain.remove(0, 2);
+    return Number(TTextCut(plain));
 }
 
 bool IsAmongTitles(const QString& title, const QString& titles) {
@@ -139,9 +147,16 @@ void ReadTitles(QStringView page, TDouBanInfo& info) {
 }
 
 QString ReadCover(QStringView page) {
-    QString link =
-        TTextCut(page).after(u"<div id=\"mainpic\">").between(u"<img src=\"", u"\"").text();
+    // Today's pages give the block a class attribute: <div id="mainpic" class="">.
+    QString link = TTextCut(page)
+                       .after(u"<div id=\"mainpic\"")
+                       .after(u">")
+                       .between(u"<img src=\"", u"\"")
+                       .text();
     link.replace(QStringLiteral("/mpic/"), QStringLiteral("/lpic/")); // the large picture
+    // Covers are kept as JPEG; the picture server gives each picture in both forms.
+    if (link.endsWith(QStringLiteral(".webp")))
+        link = link.chopped(5) + QStringLiteral(".jpg");
     return IsWebAddress(link) ? link : QString();
 }
 
@@ -171,10 +186,13 @@ void KeepAfter(QString& text, const QString& marker) {
 // The text of the plot block up to its first span end; nothing when the page
 // has no plot section.
 std::optional<QString> RawPlot(QStringView page) {
-    const TTextCut related = TTextCut(page).after(u"<div class=\"related_info\">");
+    TTextCut related = TTextCut(page).after(u"<div class=\"related_info\">");
+    if (!related.found()) // today's pages: <div class="related-info" style="…">
+        related = TTextCut(page).after(u"<div class=\"related-info\"").after(u">");
     if (!related.upTo(u"</h2>").contains(u"剧情简介"))
         return std::nullopt;
-    TTextCut report = related.after(u"<div class=\"indent\" id=\"link-report\">");
+    // "link-report", and "link-report-intra" on today's pages.
+    TTextCut report = related.after(u"<div class=\"indent\" id=\"link-report").after(u">");
     if (!report.found())
         return std::nullopt;
     // A long plot is shown shortened; the whole of it sits in a hidden span.
@@ -195,6 +213,7 @@ QString CleanedPlot(QString plot) {
     plot.replace(u'?', QChar(0x00B7));
     plot.remove(QStringLiteral("<span class=\"short\">"));
     plot.remove(QStringLiteral("<span property=\"v:summary\">"));
+    plot.remove(QStringLiteral("<span property=\"v:summary\" class=\"\">"));
     plot.replace(QStringLiteral("<br/>"), QStringLiteral("\r\n"));
     CutBefore(plot, QStringLiteral("<span class=\"pl\">"));
     // A film with a Douban site of its own has the site's link before the plot.
@@ -206,9 +225,30 @@ QString CleanedPlot(QString plot) {
     return DecodeHTMLEntities(plot); // not trimmed: the plot keeps its indentation
 }
 
+// Today's pages indent the plot's markup: the lines lose the blanks and line
+// breaks of the page's layout, not the ideographic spaces that indent them.
+QString WithoutLayoutBlanks(const QString& plot) {
+    QStringList lines;
+    for (QString line : plot.split(QRegularExpression(QStringLiteral("\\r?\\n")))) {
+        while (!line.isEmpty() && (line.front() == u' ' || line.front() == u'\t'))
+            line.remove(0, 1);
+        while (!line.isEmpty() && (line.back() == u' ' || line.back() == u'\t'))
+            line.chop(1);
+        lines << line;
+    }
+    while (!lines.isEmpty() && lines.front().isEmpty())
+        lines.removeFirst();
+    while (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines.join(QStringLiteral("\r\n"));
+}
+
 QString ReadPlot(QStringView page) {
     const std::optional<QString> raw = RawPlot(page);
-    return raw ? CleanedPlot(*raw) : QStringLiteral("暂无剧情介绍");
+    if (!raw)
+        return QStringLiteral("暂无剧情介绍");
+    const bool todaysLayout = page.contains(u"<div class=\"related-info\"");
+    return todaysLayout ? WithoutLayoutBlanks(CleanedPlot(*raw)) : CleanedPlot(*raw);
 }
 
 bool IsSubjectPage(QStringView page) {
