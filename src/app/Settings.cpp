@@ -1,6 +1,7 @@
 #include "app/Settings.h"
 
 #include "app/AppGlobals.h"
+#include "app/ProxyPassword.h"
 #include "platform/IniFile.h"
 
 #include <QDir>
@@ -319,6 +320,7 @@ TProxySettings ReadProxySettings(const QString& path) {
     reader.Read(u"Port", s.port);
     reader.Read(u"UserName", s.userName);
     reader.Read(u"Password", s.password);
+    s.password = RevealProxyPassword(s.password);
     return s;
 }
 
@@ -433,4 +435,34 @@ TWebSiteSettings ReadWebSiteSettings(const QString& path) {
     ReadSiteAddress(section, u"Baidu", settings.baidu);
     ReadSiteAddress(section, u"Subtitles", settings.subtitles);
     return settings;
+}
+
+TTmdbSettings ReadTmdbSettings(const QString& path) {
+    TTmdbSettings settings;
+    const TSectionReader section(path, u"TMDb"_s);
+    section.Read(u"APIKey", settings.apiKey);
+    settings.apiKey = settings.apiKey.trimmed();
+    ReadSiteAddress(section, u"APIBase", settings.apiBase);
+    ReadSiteAddress(section, u"ImageBase", settings.imageBase);
+    return settings;
+}
+
+TWikidataSettings ReadWikidataSettings(const QString& path) {
+    TWikidataSettings settings;
+    const TSectionReader section(path, u"Wikidata"_s);
+    ReadSiteAddress(section, u"APIBase", settings.apiBase);
+    ReadSiteAddress(section, u"CommonsBase", settings.commonsBase);
+    return settings;
+}
+
+TImdbDatasetsSettings ReadImdbDatasetsSettings(const QString& path) {
+    TImdbDatasetsSettings settings;
+    const TSectionReader section(path, u"IMDbDatasets"_s);
+    section.Read(u"Folder", settings.folder);
+    settings.folder = settings.folder.trimmed();
+    return settings;
+}
+
+bool WriteImdbDatasetsSettings(const QString& path, const TImdbDatasetsSettings& settings) {
+    return SettingsFile(path).WriteString(u"IMDbDatasets"_s, u"Folder"_s, settings.folder);
 }

@@ -233,3 +233,33 @@ struct TWebSiteSettings {
     QString subtitles = QStringLiteral("https://assrt.net");
 };
 TWebSiteSettings ReadWebSiteSettings(const QString& path);
+
+// Section "TMDb": "APIKey", the collector's own key of The Movie Database API
+// (empty: the source is not set up), "APIBase", the API's address, and
+// "ImageBase", the address a poster's path is appended to (the original
+// size). Addresses as in "WebSites".
+struct TTmdbSettings {
+    QString apiKey;
+    QString apiBase = QStringLiteral("https://api.themoviedb.org/3");
+    QString imageBase = QStringLiteral("https://image.tmdb.org/t/p/original");
+};
+TTmdbSettings ReadTmdbSettings(const QString& path);
+
+// Section "Wikidata": "APIBase", the Wikidata site whose action API
+// ("/w/api.php") and REST API ("/w/rest.php") the Wikidata film source asks,
+// and "CommonsBase", the media site whose Special:FilePath serves an item's
+// pictures. Addresses as in "WebSites".
+struct TWikidataSettings {
+    QString apiBase = QStringLiteral("https://www.wikidata.org");
+    QString commonsBase = QStringLiteral("https://commons.wikimedia.org");
+};
+TWikidataSettings ReadWikidataSettings(const QString& path);
+
+// Section "IMDbDatasets": key "Folder", the folder where the collector keeps
+// IMDb's downloaded data files (title.ratings.tsv.gz …); empty when not chosen.
+struct TImdbDatasetsSettings {
+    QString folder;
+};
+TImdbDatasetsSettings ReadImdbDatasetsSettings(const QString& path);
+// False when the file could not be written.
+bool WriteImdbDatasetsSettings(const QString& path, const TImdbDatasetsSettings& settings);

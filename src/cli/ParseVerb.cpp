@@ -3,9 +3,12 @@
 #include "app/Settings.h"
 #include "online/CatalogueEnglishNames.h"
 #include "online/EnglishNameTable.h"
+#include "online/OmdbReader.h"
 #include "online/OnlineJson.h"
 #include "online/SavedPage.h"
 #include "online/ServiceDocument.h"
+#include "online/TmdbReader.h"
+#include "online/WikidataReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -136,6 +139,20 @@ const TParseKind Kinds[] = {
      [](const QString& text, TParseSources&) {
          return WithServiceStatus(ToJson(ReadServiceBoxOfficeChart(text)), HasStatusID(text));
      }},
+    {"wikidata-item",
+     [](const QString& text, TParseSources&) { return ToJson(ReadWikidataItem(text)); }},
+    {"omdb-title", [](const QString& text, TParseSources&) { return ToJson(ReadOmdbTitle(text)); }},
+    // TMDb film answers are read in the language their title or plot is written in.
+    {"tmdb-movie",
+     [](const QString& text, TParseSources& sources) {
+         return ToJson(ReadTmdbMovie(text, GuessTmdbLanguage(text), sources.englishNames(),
+                                     sources.actorsCount()));
+     }},
+    {"tmdb-find", [](const QString& text, TParseSources&) { return ToJson(ReadTmdbFind(text)); }},
+    {"tmdb-search",
+     [](const QString& text, TParseSources&) { return ToJson(ReadTmdbSearch(text)); }},
+    {"tmdb-person",
+     [](const QString& text, TParseSources&) { return ToJson(ReadTmdbPerson(text)); }},
 };
 
 const TParseKind* FindKind(const QString& name) {

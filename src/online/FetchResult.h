@@ -12,6 +12,10 @@ struct TFetchResult {
     QString text;          // the body, or the error text on failure (may be empty)
     QByteArray jpeg;       // the picture of the picture workers, on success
     qint64 elapsedMs = -1; // the speed test's time, -1 when the address failed
+    // The HTTP status of the answer, 0 when none came (the API sources tell a
+    // refused key, 401, and too many requests, 429, from other failures).
+    int httpStatus = 0;
+    int retryAfterSeconds = -1; // a 429's "Retry-After" in seconds, -1 when absent
 
     bool ok() const { return code == 0; }
     // The status line of the page worker: "0|" or "1|", the URL, "|", the FilmID, "|".

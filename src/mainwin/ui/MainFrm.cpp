@@ -37,6 +37,7 @@
 #include "mainwin/ui/MainCommands.h"
 #include "mainwin/ui/MainStatusBar.h"
 #include "mainwin/ui/OnlineCommands.h"
+#include "mainwin/ui/OptionsCommands.h"
 #include "mainwin/ui/PictureCommands.h"
 #include "mainwin/ui/PosterStrip.h"
 #include "mainwin/ui/QuickSearchPopup.h"
@@ -531,6 +532,9 @@ void TmainFrm::connectCommands() {
                                  LocateFilm(filmId);
                              }});
     online->connectCommands();
+    (new TOptionsCommands(
+         *m_commands, m_db, m_prompt, this, [this]() -> auto& { return m_options; }))
+        ->connectCommands();
 }
 
 // ---- settings -----------------------------------------------------------------
