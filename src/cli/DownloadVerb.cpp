@@ -12,6 +12,7 @@
 #include "online/ImdbNumberText.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -140,8 +141,9 @@ int RunDownloadVerb(TCliContext& context, const QStringList& args) {
     TMovies movie(ReadOptionsSettings(CfgFilePath()).defaultFilmSaveType);
     ApplyDownloadedFilm(movie, film);
     if (parsed.json) {
-        context.out() << QString::fromUtf8(
-            QJsonDocument(MovieToJson(movie)).toJson(QJsonDocument::Indented));
+        QJsonObject json = MovieToJson(movie);
+        json.insert(QStringLiteral("coverAddress"), film.coverAddress);
+        context.out() << QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Indented));
     } else if (parsed.save) {
         const int filmId = Save(*db, movie, SaveNewFilm, 0, ReadSaveOptions(CfgFilePath()));
         context.out() << QStringLiteral("已保存为影片 %1").arg(filmId) << Qt::endl;

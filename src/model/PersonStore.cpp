@@ -54,7 +54,18 @@ int TPersonStore::matchingRow(const TPerson& person) {
     };
     if (!person.IMDBID.trimmed().isEmpty())
         return byNumber("IMDBID", person.IMDBID);
-    return byNumber("KVXID", person.KVXID);
+    if (!person.KVXID.trimmed().isEmpty())
+        return byNumber("KVXID", person.KVXID);
+    // A source without numbers of its own: the same two names.
+    if (person.Name_cn.trimmed().isEmpty() && person.Name_en.trimmed().isEmpty())
+        return 0;
+    const auto row = ReadSingleRow(
+        m_transaction,
+        QStringLiteral("select ID from DICT_PERSON where coalesce(NAME, '') = :CN "
+                       "and coalesce(ENGLISHNAME, '') = :EN"),
+        {{QStringLiteral("CN"), person.Name_cn.trimmed()},
+         {QStringLiteral("EN"), person.Name_en.trimmed()}});
+    return row ? row->at(0).toInt() : 0;
 }
 
 void TPersonStore::update(int id, const TPerson& person) {

@@ -12,9 +12,10 @@ class TTransaction;
 // catalogue before the collector saves.
 //
 // A person is the stored row with their IMDb number when they have one, else
-// the row with their service number; a number that is empty never matches
-// (it would pick any person without one). Exactly one such row is updated,
-// otherwise a row is added. An update never blanks what is stored: a value the
+// the row with their service number, else (a source without numbers) the row
+// with the same Chinese and English names; a number that is empty never
+// matches (it would pick any person without one). Exactly one such row is
+// updated, otherwise a row is added. An update never blanks what is stored: a value the
 // source did not know (empty) keeps the stored one, and an empty Chinese name
 // keeps the stored name and its pinyin initials.
 class TPersonStore {

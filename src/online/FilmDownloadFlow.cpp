@@ -229,17 +229,14 @@ void TFilmDownloadFlow::onLookedUp(TFilmSource& source, const TSourceFilm& film)
         if (run.known.doubanId.isEmpty())
             run.known.doubanId = film.info.DouBanID;
         break;
-    case TSourceOutcome::NotFound:
-        break;
     default:
-        skipped(source, film.outcome);
+        skipped(source, film);
     }
     lookUpNext();
 }
 
-void TFilmDownloadFlow::skipped(const TFilmSource& source, TSourceOutcome outcome) {
-    addLogLine(source.name() + QStringLiteral("：") + SourceOutcomeText(outcome) +
-               QStringLiteral("，跳过"));
+void TFilmDownloadFlow::skipped(const TFilmSource& source, const TSourceFilm& film) {
+    addLogLine(SourceOutcomeLine(source, film));
 }
 
 void TFilmDownloadFlow::onServiceLookedUp(TFilmSource& source, const TSourceFilm& film) {
@@ -261,7 +258,7 @@ void TFilmDownloadFlow::onServiceLookedUp(TFilmSource& source, const TSourceFilm
     case TSourceOutcome::Unconfigured:
     case TSourceOutcome::Unreachable:
         if (moreSourcesFollow()) {
-            skipped(source, film.outcome);
+            skipped(source, film);
             lookUpNext();
             return;
         }
@@ -290,7 +287,7 @@ void TFilmDownloadFlow::fetchCovers() {
 void TFilmDownloadFlow::fetchNextCover() {
     TRun& run = *m_run;
     if (run.nextCover >= run.coverSources.size()) {
-        mergeSources({});
+        mergeSources({}, {});
         return;
     }
     TFilmSource* source = run.coverSources.at(run.nextCover++);
@@ -298,13 +295,15 @@ void TFilmDownloadFlow::fetchNextCover() {
 }
 
 void TFilmDownloadFlow::onCoverFetched(const QByteArray& jpeg) {
-    if (jpeg.isEmpty())
+    if (jpeg.isEmpty()) {
         fetchNextCover();
-    else
-        mergeSources(jpeg);
+        return;
+    }
+    const TFilmSource* source = m_run->coverSources.at(m_run->nextCover - 1);
+    mergeSources(jpeg, m_run->films.value(source->id()).coverAddress);
 }
 
-void TFilmDownloadFlow::mergeSources(const QByteArray& cover) {
+void TFilmDownloadFlow::mergeSources(const QByteArray& cover, const QString& coverAddress) {
     TRun& run = *m_run;
     TDownloadedFilm film = MergeByPriority(run.films);
     const TSourceFilm imdb = run.films.value(QStringLiteral("imdb"));
@@ -316,6 +315,7 @@ void TFilmDownloadFlow::mergeSources(const QByteArray& cover) {
     if (!film.fields.contains(TFilmField::DouBanID) && run.known.doubanId != run.lookup.doubanId)
         SetText(film, TFilmField::DouBanID, &TFilmInfo::DouBanID, run.known.doubanId);
     SetCover(film, cover);
+    film.coverAddress = coverAddress;
     run.webBranch = true;
     finishWith(film);
 }
@@ -323,6 +323,7 @@ void TFilmDownloadFlow::mergeSources(const QByteArray& cover) {
 void TFilmDownloadFlow::finishFromService(const TSourceFilm& service) {
     TDownloadedFilm film = FromOneSource(service);
     SetCover(film, service.cover);
+    film.coverAddress = service.coverAddress;
     finishWith(film);
 }
 

@@ -23,7 +23,8 @@ struct TDownloadedFilm {
     // numbers) because no source delivered them: they fill an empty record
     // field and never replace a stored value.
     TFilmFields fallbackFields;
-    QByteArray cover; // JPEG; empty: none delivered
+    QByteArray cover;     // JPEG; empty: none delivered
+    QString coverAddress; // where the cover came from, when a source named it
     TPersonList directors;
     TPersonList actors;
     TGenreList genres;
@@ -82,11 +83,11 @@ private:
     bool moreSourcesFollow() const;
     void onLookedUp(TFilmSource& source, const TSourceFilm& film);
     void onServiceLookedUp(TFilmSource& source, const TSourceFilm& film);
-    void skipped(const TFilmSource& source, TSourceOutcome outcome);
+    void skipped(const TFilmSource& source, const TSourceFilm& film);
     void fetchCovers();
     void fetchNextCover();
     void onCoverFetched(const QByteArray& jpeg);
-    void mergeSources(const QByteArray& cover);
+    void mergeSources(const QByteArray& cover, const QString& coverAddress);
     void finishFromService(const TSourceFilm& service);
     void finishWith(TDownloadedFilm film);
     void finish(int result);

@@ -34,6 +34,12 @@ void TFilmSource::fetchCoverAt(const QString& address) {
     });
 }
 
+QString SourceOutcomeLine(const TFilmSource& source, const TSourceFilm& film) {
+    const bool ownReason = !film.message.isEmpty() && source.id() != u"service";
+    return source.name() + QStringLiteral("：") +
+           (ownReason ? film.message : SourceOutcomeText(film.outcome));
+}
+
 QString SourceOutcomeText(TSourceOutcome outcome) {
     switch (outcome) {
     case TSourceOutcome::Delivered:

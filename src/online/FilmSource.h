@@ -120,8 +120,14 @@ private:
     int m_coverAttemptsLeft = 0;
 };
 
-// Name of an outcome for log lines: "读取成功", "被拦截", …
+// Name of an outcome for log lines: "没有该影片", "被网站拦截（机器人验证）", …
 QString SourceOutcomeText(TSourceOutcome outcome);
+
+// The one log line that says why a source gave nothing: its name and its own
+// reason ("TMDb：API 密钥被拒绝（HTTP 401），请在选项中检查"), else the
+// outcome's name. The catalogue service's messages are written for a message
+// box; its line names the outcome.
+QString SourceOutcomeLine(const TFilmSource& source, const TSourceFilm& film);
 
 // The fields of the film record that hold text and are not empty in info,
 // among those given.

@@ -1,26 +1,19 @@
 #include "online/FilmSourceOrder.h"
 
 #include "online/DoubanFilmSource.h"
+#include "online/FilmSourceSettings.h"
 #include "online/ImdbFilmSource.h"
 #include "online/ServiceFilmSource.h"
+#include "online/TmdbFilmSource.h"
+#include "online/WikidataFilmSource.h"
 #include "platform/IniFile.h"
 
 QStringList KnownFilmSourceIds() {
-    return {QStringLiteral("service"), QStringLiteral("douban"), QStringLiteral("imdb")};
+    return AllFilmSourceIds();
 }
 
 QStringList DefaultFilmSourceOrder() {
-    // The service first (skipped while no host is set), then the sources that
-    // need no key, the Chinese side before the English one: Douban's page
-    // names the IMDb number.
-    const QStringList preferred{QStringLiteral("service"), QStringLiteral("tmdb"),
-                                QStringLiteral("wikidata"), QStringLiteral("douban"),
-                                QStringLiteral("imdb")};
-    QStringList order;
-    for (const QString& id : preferred)
-        if (KnownFilmSourceIds().contains(id))
-            order << id;
-    return order;
+    return AllFilmSourceIds();
 }
 
 QStringList ReadFilmSourceOrder(const QString& settingsPath) {
@@ -43,5 +36,9 @@ TFilmSource* CreateFilmSource(const QString& id, TDatabase& catalogue, QObject* 
         return new TDoubanFilmSource(parent);
     if (id == u"imdb")
         return new TImdbFilmSource(catalogue, parent);
+    if (id == u"tmdb")
+        return new TTmdbFilmSource(catalogue, parent);
+    if (id == u"wikidata")
+        return new TWikidataFilmSource(catalogue, parent);
     return nullptr;
 }

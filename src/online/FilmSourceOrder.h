@@ -10,8 +10,9 @@ class TFilmSource;
 
 // The film-data sources a download asks, in order: settings section
 // "FilmSources", key "Order", their ids separated by commas. Unknown ids
-// are dropped, each id counts once; an empty or missing value gives the
-// default order. Every source the program knows is listed here.
+// are dropped, each id counts once; a source the value leaves out is not
+// asked (the options dialog always writes them all); an empty or missing
+// value gives the default order (AllFilmSourceIds, FilmSourceSettings.h).
 QStringList KnownFilmSourceIds();
 QStringList DefaultFilmSourceOrder();
 QStringList ReadFilmSourceOrder(const QString& settingsPath);

@@ -51,7 +51,7 @@ void TServiceFilmSource::lookUp(const TFilmLookup& lookup) {
             .isEmpty()) {
         m_film = {};
         m_film.outcome = TSourceOutcome::Unconfigured;
-        m_film.message = QStringLiteral("没有设置影匣资料库的地址");
+        m_film.message = QStringLiteral("没有设置影匣资料库的地址。");
         m_reported = false;
         report(m_film);
         return;

@@ -81,6 +81,61 @@ private Q_SLOTS:
             "基努·里维斯");
     }
 
+    // Without the service, from the sources that answer today.
+    void inceptionFromTmdbAndWikidata() {
+        QTemporaryDir home;
+        const QString pages = QStringLiteral(YINGXIA_FIXTURE_PAGES_DIR "/");
+        const auto saved = [&](const QString& file) { return ReadTestFile(pages + file); };
+        const auto own = [](const QString& file) {
+            return ReadTestFile(QStringLiteral(YINGXIA_TEST_DATA_DIR "/pages/") + file);
+        };
+        m_server->answer("/3/find/tt1375666", {{"language", "zh-CN"}},
+                         TAnswer::Page(saved("tmdb/neodb__https___api_themoviedb_org_3_find_"
+                                             "tt1375666_api_key_8964_language_zh_CN_external_"
+                                             "source_imdb_id"),
+                                       "application/json"));
+        m_server->answer("/3/movie/27205", {{"language", "zh-CN"}},
+                         TAnswer::Page(saved("tmdb/neodb__https___api_themoviedb_org_3_movie_"
+                                             "27205_api_key_8964_language_zh_CN_append_to_"
+                                             "response_external_ids_credits"),
+                                       "application/json"));
+        m_server->answer("/3/movie/27205", {{"language", "en-US"}},
+                         TAnswer::Page(own("tmdb-inception-en-US.json"), "application/json"));
+        m_server->answer("/w/api.php", {{"srsearch", "haswbstatement:P345=tt1375666"}},
+                         TAnswer::Page(R"({"query":{"search":[{"ns":0,"title":"Q25188"}]}})",
+                                       "application/json"));
+        m_server->answer("/w/rest.php/wikibase/v1/entities/items/Q25188",
+                         TAnswer::Page(saved("wikidata/neodb__https___www_wikidata_org_w_rest_"
+                                             "php_wikibase_v1_entities_items_Q25188"),
+                                       "application/json"));
+        m_server->answer("/w/api.php", {{"action", "wbgetentities"}, {"props", "labels|claims"}},
+                         TAnswer::Page(own("wikidata-inception-people.json"), "application/json"));
+        m_server->answer("/w/api.php", {{"action", "wbgetentities"}, {"props", "labels"}},
+                         TAnswer::Page(own("wikidata-inception-names.json"), "application/json"));
+        QVERIFY(WriteTestFile(home.filePath("vovo.cfg"),
+                              ("[FilmSources]\r\nOrder=service,tmdb,wikidata\r\n"
+                               "[TMDb]\r\nAPIKey=k123\r\nAPIBase=" +
+                               m_server->url("/3") + "\r\nImageBase=" + m_server->url("/img") +
+                               "\r\n[Wikidata]\r\nAPIBase=" + m_server->baseUrl() +
+                               "\r\nCommonsBase=" + m_server->url("/commons") + "\r\n")
+                                  .toUtf8()));
+        const TCliResult result = RunCli({"--home", home.path(), "--catalogue", m_cat->path(),
+                                          "download", "--imdb", "1375666", "--json"});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        const QJsonObject json = QJsonDocument::fromJson(result.out.toUtf8()).object();
+        const QJsonObject film = json.value("Film_info").toObject();
+        QCOMPARE(film.value("Title").toString(), "盗梦空间");
+        QCOMPARE(film.value("Title_en").toString(), "Inception");
+        QCOMPARE(film.value("FilmYear").toString(), "2010");
+        QVERIFY(film.value("DIS_DIRECTOR").toString().contains("Christopher Nolan"));
+        QVERIFY(film.value("DIS_PERSONATOR").toString().contains("Leonardo DiCaprio"));
+        QVERIFY(!film.value("Genre").toString().isEmpty());
+        QVERIFY(!film.value("Country").toString().isEmpty());
+        QVERIFY(json.value("coverAddress").toString().startsWith(m_server->url("/img")));
+        // The service is not set up: one line says so, and the download goes on.
+        QCOMPARE(result.err.count("影匣资料库：尚未设置"), 1);
+    }
+
     void severalCandidatesAreListed() {
         const TCliResult result = cli({"--title", "The.Matrix"});
         QCOMPARE(result.exitCode, 4);

@@ -395,9 +395,9 @@ void TestFilmDownload::skippedSources_data() {
     QTest::addColumn<QString>("apiHost"); // empty: none set
     QTest::addColumn<QString>("skipLine");
     QTest::newRow("service without a host") << ""
-                                            << "影匣资料库：尚未设置，跳过";
+                                            << "影匣资料库：尚未设置";
     QTest::newRow("service unreachable") << "http://127.0.0.1:1/kvx"
-                                         << "影匣资料库：无法连接，跳过";
+                                         << "影匣资料库：无法连接";
 }
 
 void TestFilmDownload::skippedSources() {
@@ -552,14 +552,25 @@ void TestFilmDownload::personsStoredWithTheFilm() {
     QVERIFY(!std::any_of(m_server->requests().cbegin(), m_server->requests().cend(),
                          [](const auto& r) { return r.path == "/person/0000206.jpg"; }));
     film.actors[0].IMDBID.clear(); // matched by service number, never by an empty IMDb number
+    TPerson unnumbered; // as a source without person numbers brings them
+    unnumbered.Downloaded = true;
+    unnumbered.Name_cn = "无编号";
+    unnumbered.Name_en = "X";
+    film.actors << unnumbered;
+    film.info.DIS_PERSONATOR += "/无编号 X";
     TMovies movie;
     ApplyDownloadedFilm(movie, film);
     const int filmId = Save(m_catalogue->db(), movie, SaveNewFilm, 0, {});
 
     QCOMPARE(m_catalogue->scalar("select NAME from DICT_PERSON where ID = 900"), "基努·里维斯");
     QCOMPARE(m_catalogue->scalar("select ENGLISHNAME from DICT_PERSON where ID = 901"), "X");
-    // 2 directors + 3 actors, of whom one was stored already.
+    // 2 directors + 4 actors, of whom two were stored already.
     QCOMPARE(m_catalogue->scalar("select count(*) from DICT_PERSON").toInt(), personsBefore + 4);
+    QCOMPARE(m_catalogue->column("select PERSONID from FILM_PERSONATOR where FILMID = :F "
+                                 "order by SUBID",
+                                 {{"F", filmId}})
+                 .last(),
+             "901");
     QCOMPARE(m_catalogue
                  ->column("select PERSONID from FILM_PERSONATOR where FILMID = :F "
                           "order by SUBID",
