@@ -133,7 +133,7 @@ struct TProxySettings {
     QString serverName;
     int port = 0;
     QString userName;
-    QString password;
+    QString password; // as the user typed it; the file keeps it obfuscated (ProxyPassword.h)
 };
 TProxySettings ReadProxySettings(const QString& path);
 
