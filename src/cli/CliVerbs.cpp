@@ -52,8 +52,11 @@ const QList<TCliVerb>& CliVerbs() {
              "从网上下载一部影片的资料（进度在标准错误）：显示、以 JSON 输出或存为新影片；"
              "按片名搜索到多部影片时列出它们，退出码为 4"),
          &RunDownloadVerb},
-        {QStringLiteral("update"), QStringLiteral("update ratings|cover|boxoffice 编号..."),
-         QStringLiteral("从网上更新影片的评分、封面或票房（有多个票房候选影片时只列出，不修改）"),
+        {QStringLiteral("update"),
+         QStringLiteral("update ratings|cover|boxoffice 编号... | "
+                        "update ratings --from-imdb-datasets [文件夹]"),
+         QStringLiteral("从网上更新影片的评分、封面或票房（有多个票房候选影片时只列出，不修改）；"
+                        "或从 IMDb 数据文件 title.ratings 一次更新全部影片的评分"),
          &RunUpdateVerb},
         {QStringLiteral("pinyin"), QStringLiteral("pinyin 文字..."),
          QStringLiteral("显示文字的拼音首字母（快速搜索所用的键）"), &RunPinyinVerb},

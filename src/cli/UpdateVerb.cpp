@@ -1,16 +1,23 @@
 #include "cli/CliPrompt.h"
 #include "cli/CliVerbs.h"
 
+#include "app/Settings.h"
 #include "db/Lookups.h"
 #include "db/QueryHelpers.h"
 #include "online/FilmUpdates.h"
+#include "online/ImdbDatasets.h"
+#include "online/ImdbRatingsUpdate.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <optional>
 
 namespace {
 
 const QString Usage =
-    QStringLiteral("用法: yingxia-cli update ratings|cover|boxoffice 影片编号...");
+    QStringLiteral("用法: yingxia-cli update ratings|cover|boxoffice 影片编号...\n"
+                   "      yingxia-cli update ratings --from-imdb-datasets [文件夹]");
 
 // Downloads run without a window, their captions as progress lines. The
 // box-office picker is not guessed at: its candidates are listed and the film
@@ -123,11 +130,59 @@ bool UpdateOne(TCliContext& context, TDatabase& db, const QString& what, int fil
     return false;
 }
 
+// The ratings file named on the command line: a data file itself, or the
+// folder holding it; without one, the folder of the settings.
+QString DatasetRatingsFile(TCliContext& context, const QStringList& args) {
+    const QString given =
+        args.isEmpty() ? ReadImdbDatasetsSettings(context.home + QStringLiteral("vovo.cfg")).folder
+                       : args.first();
+    if (given.isEmpty())
+        return {};
+    return QFileInfo(given).isFile() ? given
+                                     : ImdbDatasetFileIn(given, QStringLiteral("title.ratings"));
+}
+
+// Every film's ratings from IMDb's data file: progress on standard error, the
+// summary on standard output.
+int UpdateFromDatasets(TCliContext& context, const QStringList& args) {
+    if (args.size() > 1)
+        return context.fail(Usage);
+    const QString file = DatasetRatingsFile(context, args);
+    if (file.isEmpty())
+        return context.fail(
+            args.isEmpty()
+                ? QStringLiteral("未指定 IMDb 数据文件所在的文件夹")
+                : QStringLiteral("在 %1 中找不到 title.ratings.tsv.gz 或 title.ratings.tsv")
+                      .arg(QDir::toNativeSeparators(args.first())));
+    auto db = context.openCatalogueForChange();
+    TImdbRatingsUpdateOptions options;
+    options.progress = [&context](const TImdbRatingsProgress& progress) {
+        context.err() << QStringLiteral("已读取 %1 行（%2%），已更新 %3 部影片")
+                             .arg(progress.rowsRead)
+                             .arg(qRound(progress.fileShare * 100))
+                             .arg(progress.filmsUpdated)
+                      << Qt::endl;
+    };
+    const TImdbRatingsUpdateResult result =
+        UpdateRatingsFromImdbDatasets(*db, QFileInfo(file).absoluteFilePath(), options);
+    if (result.status != TImdbRatingsUpdateResult::Status::Done) {
+        QString error = result.error.isEmpty() ? QStringLiteral("已取消") : result.error;
+        if (result.filmsUpdated > 0) // whole batches, committed before the failure
+            error += QStringLiteral("（之前已更新 %1 部影片）").arg(result.filmsUpdated);
+        return context.fail(error);
+    }
+    context.out() << ImdbRatingsUpdateSummary(result) << Qt::endl;
+    return 0;
+}
+
 } // namespace
 
 // yingxia-cli update ratings|cover|boxoffice ID...
+// yingxia-cli update ratings --from-imdb-datasets [DIR]
 int RunUpdateVerb(TCliContext& context, const QStringList& args) {
     const QString what = args.value(0);
+    if (what == u"ratings" && args.value(1) == u"--from-imdb-datasets")
+        return UpdateFromDatasets(context, args.mid(2));
     const auto ids = FilmIds(args.mid(1));
     if (!ids || (what != u"ratings" && what != u"cover" && what != u"boxoffice"))
         return context.fail(Usage);
