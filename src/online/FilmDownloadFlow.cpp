@@ -74,7 +74,9 @@ void CopyLists(TFilmField field, const TSourceFilm& from, TDownloadedFilm& to) {
     CopyFilmField(field, from.info, to.info);
 }
 
-TDownloadedFilm MergeByPriority(const QHash<QString, TSourceFilm>& films) {
+} // namespace
+
+TDownloadedFilm MergeSourceFilms(const QHash<QString, TSourceFilm>& films) {
     TDownloadedFilm merged;
     for (const auto& [field, sources] : FieldPriority()) {
         if (field == TFilmField::Cover)
@@ -90,6 +92,8 @@ TDownloadedFilm MergeByPriority(const QHash<QString, TSourceFilm>& films) {
     }
     return merged;
 }
+
+namespace {
 
 TDownloadedFilm FromOneSource(const TSourceFilm& film) {
     TDownloadedFilm d;
@@ -305,7 +309,7 @@ void TFilmDownloadFlow::onCoverFetched(const QByteArray& jpeg) {
 
 void TFilmDownloadFlow::mergeSources(const QByteArray& cover, const QString& coverAddress) {
     TRun& run = *m_run;
-    TDownloadedFilm film = MergeByPriority(run.films);
+    TDownloadedFilm film = MergeSourceFilms(run.films);
     const TSourceFilm imdb = run.films.value(QStringLiteral("imdb"));
     if (!film.fields.contains(TFilmField::Title) && !imdb.info.Title_en.isEmpty())
         SetText(film, TFilmField::Title, &TFilmInfo::Title, imdb.info.Title_en);

@@ -2,6 +2,7 @@
 
 #include "online/FilmSource.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -30,6 +31,13 @@ struct TDownloadedFilm {
     TGenreList genres;
     TCountryList countries;
 };
+
+// The sources' films (by source id) merged field by field: each field from
+// the first source in its priority that delivered it (the table is in the
+// .cpp: Chinese titles and the plot from Douban, then TMDb, then Wikidata;
+// what IMDb reads from IMDb, then TMDb, then Wikidata). No cover: covers are
+// fetched one source after another.
+TDownloadedFilm MergeSourceFilms(const QHash<QString, TSourceFilm>& films);
 
 // Puts a download into a movie record: only the fields in film.fields are
 // copied (with their display texts); lists and the cover only when delivered.

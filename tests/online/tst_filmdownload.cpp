@@ -9,6 +9,7 @@
 #include "model/Movies.h"
 #include "online/CatalogueEnglishNames.h"
 #include "online/FilmDownloadFlow.h"
+#include "online/FilmFieldCopy.h"
 #include "online/FilmSourceOrder.h"
 #include "online/ImdbParser.h"
 #include "online/SavedPage.h"
@@ -87,6 +88,7 @@ private slots:
     void englishTitleFirst();
     void cancelInEveryStage_data();
     void cancelInEveryStage();
+    void mergeByFieldPriority();
     void refreshKeepsWhatSourcesDidNotKnow();
     void personsStoredWithTheFilm();
     void windowShowsTheLogAndCancels();
@@ -495,6 +497,41 @@ void TestFilmDownload::cancelInEveryStage() {
     QCOMPARE(CatalogueState(*m_catalogue), before);
 }
 
+// Two sources that disagree: the field's first source wins; a field the
+// first does not know comes from the next that does.
+void TestFilmDownload::mergeByFieldPriority() {
+    const auto delivered = [](std::initializer_list<std::pair<TFilmField, QString>> values) {
+        TSourceFilm film;
+        film.outcome = TSourceOutcome::Delivered;
+        for (const auto& [field, value] : values) {
+            TFilmInfo one;
+            one.Title = one.Title_cn = one.Title_en = one.FilmYear = one.Runtime = value;
+            CopyFilmField(field, one, film.info);
+            film.fields << field;
+        }
+        return film;
+    };
+    QHash<QString, TSourceFilm> films;
+    films.insert("imdb",
+                 delivered({{TFilmField::FilmYear, "2010"}, {TFilmField::Title_en, "Inception"}}));
+    films.insert("tmdb", delivered({{TFilmField::FilmYear, "2011"},
+                                    {TFilmField::Runtime, "148 min"},
+                                    {TFilmField::Title_cn, "盗梦空间"},
+                                    {TFilmField::Title_en, "Inception (TMDb)"}}));
+    films.insert("wikidata", delivered({{TFilmField::Runtime, "150 min"},
+                                        {TFilmField::Title_cn, "全面启动"},
+                                        {TFilmField::Title, "全面启动"}}));
+    films.insert("douban", TSourceFilm{}); // unreachable: delivers nothing
+    const TDownloadedFilm merged = MergeSourceFilms(films);
+    QCOMPARE(merged.info.FilmYear, "2010");      // IMDb before TMDb
+    QCOMPARE(merged.info.Title_en, "Inception"); // IMDb before TMDb
+    QCOMPARE(merged.info.Runtime, "148 min");    // IMDb has none: TMDb before Wikidata
+    QCOMPARE(merged.info.Title_cn, "盗梦空间");  // Douban has none: TMDb before Wikidata
+    QCOMPARE(merged.info.Title, "全面启动");     // only Wikidata has a display title
+    QVERIFY(!merged.fields.contains(TFilmField::Plot));
+    QVERIFY(!merged.fields.contains(TFilmField::Cover));
+}
+
 void TestFilmDownload::refreshKeepsWhatSourcesDidNotKnow() {
     TMovies stored;
     stored.Film_info().Title = "肖申克的救赎";
@@ -552,7 +589,7 @@ void TestFilmDownload::personsStoredWithTheFilm() {
     QVERIFY(!std::any_of(m_server->requests().cbegin(), m_server->requests().cend(),
                          [](const auto& r) { return r.path == "/person/0000206.jpg"; }));
     film.actors[0].IMDBID.clear(); // matched by service number, never by an empty IMDb number
-    TPerson unnumbered; // as a source without person numbers brings them
+    TPerson unnumbered;            // as a source without person numbers brings them
     unnumbered.Downloaded = true;
     unnumbered.Name_cn = "无编号";
     unnumbered.Name_en = "X";
@@ -566,9 +603,10 @@ void TestFilmDownload::personsStoredWithTheFilm() {
     QCOMPARE(m_catalogue->scalar("select ENGLISHNAME from DICT_PERSON where ID = 901"), "X");
     // 2 directors + 4 actors, of whom two were stored already.
     QCOMPARE(m_catalogue->scalar("select count(*) from DICT_PERSON").toInt(), personsBefore + 4);
-    QCOMPARE(m_catalogue->column("select PERSONID from FILM_PERSONATOR where FILMID = :F "
-                                 "order by SUBID",
-                                 {{"F", filmId}})
+    QCOMPARE(m_catalogue
+                 ->column("select PERSONID from FILM_PERSONATOR where FILMID = :F "
+                          "order by SUBID",
+                          {{"F", filmId}})
                  .last(),
              "901");
     QCOMPARE(m_catalogue

@@ -10,10 +10,12 @@
 #include "online/FilmInformationUpdate.h"
 #include "online/FilmUpdateBatch.h"
 #include "online/FilmUpdates.h"
+#include "online/ImdbDatasets.h"
 #include "online/NewFilmBoxOffice.h"
 #include "online/SearchAndDownload.h"
 #include "online/ui/AddMovieByFiles_MultResultFrm.h"
 #include "online/ui/DesktopBoxOfficeChooser.h"
+#include "online/ui/ImdbDatasetsUpdateFrm.h"
 #include "online/ui/Msg_DownLoadFilmInfoFrm.h"
 #include "online/ui/Msg_SearchFilmOnlineFrm.h"
 #include "online/ui/SearchFilmsFromInternetFrm.h"
@@ -59,6 +61,10 @@ void TOnlineCommands::connectCommands() {
             }
     if (QMenu* update = m_commands.menu(QStringLiteral("UpdateInfo"))) {
         m_commands.setAvailable(QStringLiteral("UpdateInfo"));
+        update->addSeparator();
+        QAction* datasets = update->addAction(QStringLiteral("从IMDb数据文件更新全部评分..."));
+        datasets->setObjectName(QStringLiteral("UpdateRatingsFromDatasets"));
+        connect(datasets, &QAction::triggered, this, run([this] { updateRatingsFromDatasets(); }));
         for (QAction* entry : update->actions())
             for (const auto& [caption, kind] : UpdateEntries())
                 if (entry->text() == caption) {
@@ -88,6 +94,19 @@ void TOnlineCommands::searchAndDownload() {
     // as it came, with the copy's defaults.
     const int filmId = Save(m_db, movie, SaveNewFilm, 0, ReadSaveOptions(CfgFilePath()));
     m_hooks.changed(filmId);
+}
+
+void TOnlineCommands::updateRatingsFromDatasets() {
+    const QString folder = ReadImdbDatasetsSettings(CfgFilePath()).folder;
+    const QString file =
+        folder.isEmpty() ? QString() : ImdbDatasetFileIn(folder, QStringLiteral("title.ratings"));
+    if (file.isEmpty()) {
+        m_prompt.hint(QStringLiteral("请先在【首选项】→【在线资料来源】中选择存放 IMDb 数据文件"
+                                     "（title.ratings.tsv.gz）的文件夹。"));
+        return;
+    }
+    RunImdbDatasetsUpdate(m_db, file, m_window);
+    m_hooks.changed(m_hooks.focusedFilm());
 }
 
 void TOnlineCommands::updateFilms(TFilmUpdateKind kind) {

@@ -33,6 +33,8 @@ public:
     void connectCommands();
     void searchAndDownload();
     void updateFilms(TFilmUpdateKind kind);
+    // Every film's IMDb rating from IMDb's data file, in one pass.
+    void updateRatingsFromDatasets();
 
 private:
     int downloadFilm(TMovies& movie, const QString& title, const QString& imdbId,
