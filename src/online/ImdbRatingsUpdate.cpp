@@ -10,6 +10,8 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -183,13 +185,17 @@ private:
     TImdbRatingsUpdateResult update() {
         if (!m_file.open())
             return failed(m_file.error());
-        m_catalogue.emplace(ReadCatalogueFilms(m_db));
-        m_result.filmsWithNumber = m_catalogue->size();
+        // The catalogue's films are read while the file streams: on a cold
+        // catalogue that read takes as long as the whole file. The attachment
+        // is used by that thread alone until its films are taken.
+        std::future<TCatalogueFilms> films =
+            std::async(std::launch::async, [&db = m_db] { return ReadCatalogueFilms(db); });
         const int every = qMax(1, m_options.progressLines);
         int untilReport = every;
         TImdbRating line;
         while (m_file.next(line)) {
-            apply(line);
+            take(films);
+            apply(line.number, LineValues(line));
             if (--untilReport == 0) {
                 untilReport = every;
                 report();
@@ -199,6 +205,7 @@ private:
                 }
             }
         }
+        take(films, true);
         if (m_file.failed())
             return failed(m_file.error());
         m_writer.flush();
@@ -206,11 +213,26 @@ private:
         return finished(TStatus::Done);
     }
 
-    void apply(const TImdbRating& line) {
-        const auto [first, last] = m_catalogue->find(line.number);
-        if (first == last)
+    // Takes the films once they are read (or, with wait, when they are), and
+    // then the lines that came before them.
+    void take(std::future<TCatalogueFilms>& films, bool wait = false) {
+        if (m_catalogue)
             return;
-        const std::optional<TRatingValues> values = LineValues(line);
+        if (!wait && films.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;
+        m_catalogue.emplace(films.get());
+        m_result.filmsWithNumber = m_catalogue->size();
+        for (const TEarlyLine& early : m_early)
+            apply(early.number, early.values());
+        m_early = {};
+    }
+
+    void apply(quint32 number, const std::optional<TRatingValues>& values) {
+        if (!m_catalogue) {
+            m_early.push_back(TEarlyLine::of(number, values));
+            return;
+        }
+        const auto [first, last] = m_catalogue->find(number);
         for (auto film = first; film != last; ++film) {
             ++m_result.filmsMatched;
             if (!values || film->values == *values)
@@ -247,6 +269,28 @@ private:
     const TImdbRatingsUpdateOptions& m_options;
     TBatchWriter m_writer;
     std::optional<TCatalogueFilms> m_catalogue;
+    // Lines read before the films were known, in file order, kept small
+    // (a whole file's worth may wait here): a valid line's values fit.
+    struct TEarlyLine {
+        quint32 number = 0;
+        qint32 votes = 0;
+        qint16 tenths = 0;
+        qint16 stars = 0;
+        bool valid = false;
+
+        static TEarlyLine of(quint32 number, const std::optional<TRatingValues>& values) {
+            if (!values)
+                return {number};
+            return {number, qint32(*values->votes), qint16(*values->tenths), qint16(*values->stars),
+                    true};
+        }
+        std::optional<TRatingValues> values() const {
+            if (!valid)
+                return std::nullopt;
+            return TRatingValues{tenths, votes, stars};
+        }
+    };
+    std::vector<TEarlyLine> m_early;
     TImdbRatingsUpdateResult m_result;
 };
 
