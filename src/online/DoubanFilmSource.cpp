@@ -4,7 +4,6 @@
 #include "app/Settings.h"
 #include "online/DoubanParser.h"
 #include "online/FetchResult.h"
-#include "online/HTTPGetJPEGThread.h"
 #include "online/HttpGetHTMLThread.h"
 #include "online/StageLog.h"
 
@@ -14,7 +13,6 @@ using B = TStageLog::Brackets;
 const TStageLog SearchLog{QStringLiteral("开始搜索影片中文信息"), B::HalfWidth};
 const TStageLog SubjectLog{QStringLiteral("开始下载影片中文信息"), B::FullWidth};
 const TStageLog PhotoListLog{QStringLiteral("开始下载影片封面链接"), B::FullWidth};
-const TStageLog CoverLog{QStringLiteral("开始下载影片封面"), B::FullWidth};
 
 } // namespace
 
@@ -120,10 +118,10 @@ void TDoubanFilmSource::fetchCover(const TSourceFilm& film) {
     cancel();
     m_site = ReadWebSiteSettings(CfgFilePath()).douban;
     m_allowed = ReadDownloadSettings(CfgFilePath()).downloadCount;
-    m_photoListAttempts = m_coverAttempts = TAttempts(m_allowed);
+    m_photoListAttempts = TAttempts(m_allowed);
     m_film = film;
     if (!m_film.coverAddress.isEmpty())
-        cover();
+        fetchCoverFrom(m_film.coverAddress);
     else if (!m_film.info.DouBanID.isEmpty())
         photoList();
     else
@@ -156,24 +154,5 @@ void TDoubanFilmSource::onPhotoList(const TFetchResult& result) {
         return;
     }
     emit logLine(QStringLiteral("完成下载影片封面链接..."));
-    cover();
-}
-
-void TDoubanFilmSource::cover() {
-    emit logLine(CoverLog.line(m_coverAttempts.begin()));
-    auto* job = new THTTPGetJPEGThread(this, m_film.coverAddress);
-    connect(job, &THttpJob::finished, this, &TDoubanFilmSource::onCover);
-}
-
-void TDoubanFilmSource::onCover(const TFetchResult& result) {
-    if (!result.ok()) {
-        if (m_coverAttempts.canRetry()) {
-            cover();
-            return;
-        }
-        emit coverFetched({});
-        return;
-    }
-    emit logLine(QStringLiteral("完成下载影片封面..."));
-    emit coverFetched(result.jpeg);
+    fetchCoverFrom(m_film.coverAddress);
 }

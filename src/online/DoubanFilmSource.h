@@ -33,13 +33,11 @@ private:
     void onSubject(const TFetchResult& result);
     void photoList();
     void onPhotoList(const TFetchResult& result);
-    void cover();
-    void onCover(const TFetchResult& result);
     void finishLookup(TSourceOutcome outcome);
 
     QString m_site;
     TFilmLookup m_lookup;
     int m_allowed = 2;
-    TAttempts m_searchAttempts, m_subjectAttempts, m_photoListAttempts, m_coverAttempts;
+    TAttempts m_searchAttempts, m_subjectAttempts, m_photoListAttempts;
     TSourceFilm m_film;
 };

@@ -6,6 +6,7 @@
 #include "online/FilmFieldCopy.h"
 #include "online/HTTPGetJPEGThread.h"
 #include "online/HttpJob.h"
+#include "online/StageLog.h"
 
 #include <algorithm>
 
@@ -14,24 +15,53 @@ void TFilmSource::fetchCover(const TSourceFilm& film) {
         emit coverFetched(film.cover);
         return;
     }
-    m_coverAttemptsLeft = std::max(1, ReadDownloadSettings(CfgFilePath()).downloadCount);
-    fetchCoverAt(film.coverAddress);
+    fetchCoverFrom(film.coverAddress);
 }
 
-void TFilmSource::fetchCoverAt(const QString& address) {
-    --m_coverAttemptsLeft;
-    emit logLine(QStringLiteral("开始下载影片封面..."));
-    auto* job = new THTTPGetJPEGThread(this, address);
-    connect(job, &THttpJob::finished, this, [this, address](const TFetchResult& result) {
+void TFilmSource::fetchCoverFrom(const QString& address) {
+    m_coverAddress = address;
+    m_coverAttempts = TAttempts(ReadDownloadSettings(CfgFilePath()).downloadCount);
+    requestCover();
+}
+
+void TFilmSource::requestCover() {
+    static const TStageLog log{QStringLiteral("开始下载影片封面"), TStageLog::Brackets::FullWidth};
+    emit logLine(log.line(m_coverAttempts.begin()));
+    auto* job = new THTTPGetJPEGThread(this, m_coverAddress);
+    connect(job, &THttpJob::finished, this, [this](const TFetchResult& result) {
         if (result.ok()) {
             emit logLine(QStringLiteral("完成下载影片封面..."));
             emit coverFetched(result.jpeg);
-        } else if (m_coverAttemptsLeft > 0) {
-            fetchCoverAt(address);
+        } else if (m_coverAttempts.canRetry()) {
+            requestCover();
         } else {
             emit coverFetched({});
         }
     });
+}
+
+TSourceOutcome SourceOutcomeOf(TPageReadStatus status) {
+    switch (status) {
+    case TPageReadStatus::Read:
+        return TSourceOutcome::Delivered;
+    case TPageReadStatus::Blocked:
+        return TSourceOutcome::Blocked;
+    case TPageReadStatus::NotRecognised:
+        break;
+    }
+    return TSourceOutcome::NotRecognised;
+}
+
+QString NotReadReason(TPageReadStatus status, const QString& message) {
+    const QString outcome = SourceOutcomeText(SourceOutcomeOf(status));
+    return message.isEmpty() ? outcome : outcome + QStringLiteral("：") + message;
+}
+
+void MarkDownloaded(TPersonList& persons) {
+    for (TPerson& person : persons) {
+        person.ID = 0;
+        person.Downloaded = true;
+    }
 }
 
 QString SourceOutcomeLine(const TFilmSource& source, const TSourceFilm& film) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/MovieTypes.h"
+#include "online/Attempts.h"
 #include "online/PageReadStatus.h"
 
 #include <QByteArray>
@@ -109,16 +110,31 @@ public:
     // Drops every running request; nothing is reported afterwards.
     virtual void cancel();
 
+protected:
+    // Fetches the picture at address (THTTPGetJPEGThread: JPEG, at most 800
+    // wide), asked again on failure as the settings allow, and reports it
+    // through coverFetched (empty: none).
+    void fetchCoverFrom(const QString& address);
+
 signals:
     void logLine(const QString& line);
     void lookedUp(const TSourceFilm& film);
     void coverFetched(const QByteArray& jpeg);
 
 private:
-    void fetchCoverAt(const QString& address);
+    void requestCover();
 
-    int m_coverAttemptsLeft = 0;
+    QString m_coverAddress;
+    TAttempts m_coverAttempts;
 };
+
+// What a reader's status says of a lookup: read = delivered.
+TSourceOutcome SourceOutcomeOf(TPageReadStatus status);
+// Why an answer was no answer of its kind, for the log: the outcome's name and
+// the answer's own message when it has one ("无法识别网站的回应：Invalid API key").
+QString NotReadReason(TPageReadStatus status, const QString& message);
+// Marks persons as a download brought them: no ID yet, stored with the film.
+void MarkDownloaded(TPersonList& persons);
 
 // Name of an outcome for log lines: "没有该影片", "被网站拦截（机器人验证）", …
 QString SourceOutcomeText(TSourceOutcome outcome);

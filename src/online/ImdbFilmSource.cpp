@@ -5,7 +5,6 @@
 #include "db/Lookups.h"
 #include "online/CatalogueEnglishNames.h"
 #include "online/FetchResult.h"
-#include "online/HTTPGetJPEGThread.h"
 #include "online/HttpGetHTMLThread.h"
 #include "online/ImdbParser.h"
 #include "online/StageLog.h"
@@ -15,19 +14,6 @@ namespace {
 using B = TStageLog::Brackets;
 const TStageLog TitleLog{QStringLiteral("开始下载影片英文信息"), B::FullWidth};
 const TStageLog PosterLog{QStringLiteral("开始下载影片封面链接"), B::FullWidth};
-const TStageLog CoverLog{QStringLiteral("开始下载影片封面"), B::FullWidth};
-
-TSourceOutcome OutcomeOf(TPageReadStatus status) {
-    switch (status) {
-    case TPageReadStatus::Read:
-        return TSourceOutcome::Delivered;
-    case TPageReadStatus::Blocked:
-        return TSourceOutcome::Blocked;
-    case TPageReadStatus::NotRecognised:
-        break;
-    }
-    return TSourceOutcome::NotRecognised;
-}
 
 } // namespace
 
@@ -86,7 +72,7 @@ void TImdbFilmSource::onTitlePage(const TFetchResult& result) {
     const TIMDbTitlePage page =
         ParseIMDbTitlePage(result.text, TCatalogueEnglishNames(m_catalogue), actors);
     emit logLine(QStringLiteral("完成下载影片英文信息..."));
-    m_film.outcome = OutcomeOf(page.status);
+    m_film.outcome = SourceOutcomeOf(page.status);
     if (page.status != TPageReadStatus::Read) {
         emit logLine(name() + QStringLiteral("：") + PageReadStatusName(page.status));
         finishLookup();
@@ -117,13 +103,12 @@ void TImdbFilmSource::onTitlePage(const TFetchResult& result) {
     m_film.countries = page.countries;
     m_film.directors = page.directors;
     m_film.actors = page.actors;
-    for (TPersonList* persons : {&m_film.directors, &m_film.actors})
-        for (TPerson& person : *persons) {
-            person.ID = 0;
-            person.Downloaded = true;
-            // The page has the English name only; the catalogue may know the Chinese one.
+    for (TPersonList* persons : {&m_film.directors, &m_film.actors}) {
+        MarkDownloaded(*persons);
+        // The page has the English name only; the catalogue may know the Chinese one.
+        for (TPerson& person : *persons)
             person.Name_cn = GetPersonNameByIMDbID(m_catalogue, person.IMDBID);
-        }
+    }
     m_posterPageLink = i.CoverPhotoPageLink;
     if (m_posterPageLink.isEmpty()) {
         finishLookup();
@@ -158,34 +143,4 @@ void TImdbFilmSource::onPosterPage(const TFetchResult& result) {
 void TImdbFilmSource::finishLookup() {
     m_film.fields = NonEmptyFields(m_film, declaredFields());
     emit lookedUp(m_film);
-}
-
-void TImdbFilmSource::fetchCover(const TSourceFilm& film) {
-    cancel();
-    m_coverAttempts = TAttempts(ReadDownloadSettings(CfgFilePath()).downloadCount);
-    m_film = film;
-    if (m_film.coverAddress.isEmpty()) {
-        emit coverFetched({});
-        return;
-    }
-    cover();
-}
-
-void TImdbFilmSource::cover() {
-    emit logLine(CoverLog.line(m_coverAttempts.begin()));
-    auto* job = new THTTPGetJPEGThread(this, m_film.coverAddress);
-    connect(job, &THttpJob::finished, this, &TImdbFilmSource::onCover);
-}
-
-void TImdbFilmSource::onCover(const TFetchResult& result) {
-    if (!result.ok()) {
-        if (m_coverAttempts.canRetry()) {
-            cover();
-            return;
-        }
-        emit coverFetched({});
-        return;
-    }
-    emit logLine(QStringLiteral("完成下载影片封面..."));
-    emit coverFetched(result.jpeg);
 }

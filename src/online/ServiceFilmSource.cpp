@@ -121,11 +121,8 @@ void TServiceFilmSource::readDocument(const QString& document) {
     m_film.directors = film.directors;
     m_film.actors = film.actors;
     m_film.coverAddress = film.coverURL;
-    for (TPersonList* persons : {&m_film.directors, &m_film.actors})
-        for (TPerson& person : *persons) {
-            person.ID = 0;
-            person.Downloaded = true;
-        }
+    MarkDownloaded(m_film.directors);
+    MarkDownloaded(m_film.actors);
     switch (film.statusID) {
     case ServiceStatusData:
         queuePictures();

@@ -20,18 +20,6 @@ const TStageLog SearchLog{QStringLiteral("开始按片名搜索TMDb影片"), B::
 const TStageLog ChineseLog{QStringLiteral("开始下载TMDb影片中文信息"), B::FullWidth};
 const TStageLog EnglishLog{QStringLiteral("开始下载TMDb影片英文信息"), B::FullWidth};
 
-TSourceOutcome OutcomeOf(TPageReadStatus status) {
-    return status == TPageReadStatus::Blocked ? TSourceOutcome::Blocked
-                                              : TSourceOutcome::NotRecognised;
-}
-
-// The log's reason for an answer that was no answer of its kind: the API's own
-// message when it gave one.
-QString NotReadReason(TPageReadStatus status, const QString& message) {
-    const QString outcome = SourceOutcomeText(OutcomeOf(status));
-    return message.isEmpty() ? outcome : outcome + QStringLiteral("：") + message;
-}
-
 } // namespace
 
 TTmdbFilmSource::TTmdbFilmSource(TDatabase& catalogue, QObject* parent)
@@ -177,7 +165,7 @@ void TTmdbFilmSource::onFailure(TStage stage, const TFetchResult& result) {
 
 void TTmdbFilmSource::onHits(const TTmdbHits& hits) {
     if (hits.status != TPageReadStatus::Read) {
-        finish(OutcomeOf(hits.status), NotReadReason(hits.status, hits.message));
+        finish(SourceOutcomeOf(hits.status), NotReadReason(hits.status, hits.message));
         return;
     }
     if (hits.hits.isEmpty()) {
@@ -193,7 +181,8 @@ void TTmdbFilmSource::onMovie(TStage stage, const QString& answer) {
     if (stage == TStage::ChineseMovie) {
         m_chinese = ReadTmdbMovie(answer, TTmdbLanguage::Chinese, names, m_actorsCount);
         if (m_chinese.status != TPageReadStatus::Read) {
-            finish(OutcomeOf(m_chinese.status), NotReadReason(m_chinese.status, m_chinese.message));
+            finish(SourceOutcomeOf(m_chinese.status),
+                   NotReadReason(m_chinese.status, m_chinese.message));
             return;
         }
         emit logLine(QStringLiteral("完成下载TMDb影片中文信息..."));

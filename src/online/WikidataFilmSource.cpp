@@ -30,23 +30,6 @@ constexpr int MaxRateLimitWaitSeconds = 10;
 // The pause when such an answer does not say how long.
 constexpr int DefaultRateLimitWaitSeconds = 1;
 
-TSourceOutcome OutcomeOf(TPageReadStatus status) {
-    switch (status) {
-    case TPageReadStatus::Read:
-        return TSourceOutcome::Delivered;
-    case TPageReadStatus::Blocked:
-        return TSourceOutcome::Blocked;
-    case TPageReadStatus::NotRecognised:
-        break;
-    }
-    return TSourceOutcome::NotRecognised;
-}
-
-QString NotReadReason(TPageReadStatus status, const QString& message) {
-    const QString outcome = SourceOutcomeText(OutcomeOf(status));
-    return message.isEmpty() ? outcome : outcome + QStringLiteral("（") + message + u'）';
-}
-
 // Wikidata names a genre as a kind of film ("science fiction film"); the
 // catalogue's genres carry the names IMDb gives them ("Sci-Fi").
 QString ImdbGenreName(const QString& label) {
@@ -256,7 +239,7 @@ void TWikidataFilmSource::waitThenAsk(TStage stage, int retryAfterSeconds) {
 void TWikidataFilmSource::onSearch(const QString& text) {
     const TWikidataSearch search = ReadWikidataSearch(text);
     if (search.status != TPageReadStatus::Read) {
-        finish(OutcomeOf(search.status), NotReadReason(search.status, search.message));
+        finish(SourceOutcomeOf(search.status), NotReadReason(search.status, search.message));
         return;
     }
     if (search.ids.isEmpty()) {
@@ -270,7 +253,7 @@ void TWikidataFilmSource::onSearch(const QString& text) {
 void TWikidataFilmSource::onItem(const QString& text) {
     m_item = ReadWikidataItem(text);
     if (m_item.status != TPageReadStatus::Read) {
-        finish(OutcomeOf(m_item.status), NotReadReason(m_item.status, m_item.message));
+        finish(SourceOutcomeOf(m_item.status), NotReadReason(m_item.status, m_item.message));
         return;
     }
     TFilmInfo& info = m_film.info;
