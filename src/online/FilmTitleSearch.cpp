@@ -31,7 +31,7 @@ void Renumber(TFilmSearchResultList& results) {
 } // namespace
 
 TFilmTitleSearch::TFilmTitleSearch(QObject* parent)
-    : QObject(parent) {}
+    : TOnlineFlow(parent) {}
 
 TFilmTitleSearch::~TFilmTitleSearch() = default;
 
@@ -44,13 +44,10 @@ QString TFilmTitleSearch::NormaliseTitle(const QString& title) {
 }
 
 void TFilmTitleSearch::start(const QString& title, const QString& fingerprint) {
-    THttpJob::CancelJobsOf(this);
     ++m_run;
     m_title = NormaliseTitle(title);
-    m_baseCaption = QStringLiteral("正在搜索影片：") + m_title;
-    setCaption(m_baseCaption);
+    begin(QStringLiteral("正在搜索影片：") + m_title);
     m_results.clear();
-    m_result = Running;
 
     const QString settings = CfgFilePath();
     const int allowed = ReadDownloadSettings(settings).downloadCount;
@@ -67,13 +64,6 @@ void TFilmTitleSearch::start(const QString& title, const QString& fingerprint) {
     }
 }
 
-void TFilmTitleSearch::cancel() {
-    if (m_result != Running)
-        return;
-    THttpJob::CancelJobsOf(this);
-    finish(Cancelled);
-}
-
 TFilmTitleSearch::TSource& TFilmTitleSearch::source(TSourceKind kind) {
     switch (kind) {
     case TSourceKind::Fingerprint:
@@ -87,7 +77,7 @@ TFilmTitleSearch::TSource& TFilmTitleSearch::source(TSourceKind kind) {
 }
 
 void TFilmTitleSearch::startTitleSearches() {
-    setCaption(m_baseCaption);
+    showAttempt(1);
     request(TSourceKind::Douban);
     request(TSourceKind::Service);
 }
@@ -96,7 +86,7 @@ void TFilmTitleSearch::request(TSourceKind kind) {
     TSource& target = source(kind);
     const int attempt = target.attempts.begin();
     if (attempt > 1)
-        setCaption(RetryCaption(m_baseCaption, attempt));
+        showAttempt(attempt);
     if (!target.url.isValid()) {
         // Nothing that could be sent (an empty title, a malformed host): the
         // source ends without results, later, as an answer would.
@@ -119,7 +109,7 @@ void TFilmTitleSearch::request(TSourceKind kind) {
 }
 
 void TFilmTitleSearch::answered(TSourceKind kind, const TFetchResult& answer) {
-    if (m_result != Running)
+    if (!isRunning())
         return;
     // The workers report an empty answer as a failure: both are asked again.
     if (!answer.ok()) {
@@ -136,7 +126,7 @@ void TFilmTitleSearch::answered(TSourceKind kind, const TFetchResult& answer) {
 }
 
 void TFilmTitleSearch::sourceDone(TSourceKind kind, const TFilmSearchResultList& results) {
-    if (m_result != Running)
+    if (!isRunning())
         return;
     TSource& done = source(kind);
     done.done = true;
@@ -151,26 +141,14 @@ void TFilmTitleSearch::sourceDone(TSourceKind kind, const TFilmSearchResultList&
     }
     m_results = results;
     Renumber(m_results);
-    finish(Finished);
+    finish(Done);
 }
 
 void TFilmTitleSearch::mergeWhenComplete() {
     if (!m_service.done || !m_douban.done)
         return;
     m_results = MergeSearchResults(m_service.results, m_douban.results);
-    finish(Finished);
-}
-
-void TFilmTitleSearch::finish(int result) {
-    m_result = result;
-    emit finished(result);
-}
-
-void TFilmTitleSearch::setCaption(const QString& caption) {
-    if (caption == m_caption)
-        return;
-    m_caption = caption;
-    emit captionChanged(caption);
+    finish(Done);
 }
 
 TFilmSearchResultList MergeSearchResults(const TFilmSearchResultList& service,
@@ -190,10 +168,7 @@ TFilmSearchResultList MergeSearchResults(const TFilmSearchResultList& service,
 int RunFilmTitleSearch(const QString& title, const QString& fingerprint,
                        TFilmSearchResultList& results) {
     TFilmTitleSearch search;
-    QEventLoop loop;
-    QObject::connect(&search, &TFilmTitleSearch::finished, &loop, &QEventLoop::quit);
-    search.start(title, fingerprint);
-    loop.exec();
+    HeadlessFlowRunner().run(search, [&] { search.start(title, fingerprint); });
     results = search.results();
     return search.result();
 }

@@ -2,6 +2,7 @@
 
 #include "online/Attempts.h"
 #include "online/FilmSearchResult.h"
+#include "online/OnlineFlow.h"
 
 #include <QObject>
 #include <QString>
@@ -25,11 +26,12 @@ struct TFetchResult;
 // Runs on its thread's event loop; every request is a job owned by this
 // object, so cancel() or destroying it drops whatever is still running.
 // Result: 0 while running, 1 finished (results() may be empty), 2 cancelled.
-class TFilmTitleSearch : public QObject {
+class TFilmTitleSearch : public TOnlineFlow {
     Q_OBJECT
 
 public:
-    enum TResult { Running = 0, Finished = 1, Cancelled = 2 };
+    // The flow's results under the names the search's callers use.
+    enum TResult { Finished = TOnlineFlow::Done, Cancelled = TOnlineFlow::Stopped };
 
     explicit TFilmTitleSearch(QObject* parent = nullptr);
     ~TFilmTitleSearch() override;
@@ -40,20 +42,13 @@ public:
 
     // The settings file is read here (attempts, service host, Douban site).
     // finished() is always emitted later, never from within start().
+    // The caption: "正在搜索影片：" + title, with "（第n次）" while a request is
+    // retried; cancel() ends the search with result 2 at once.
     void start(const QString& title, const QString& fingerprint = QString());
-    // Result 2 at once; running requests are dropped.
-    void cancel();
 
-    int result() const { return m_result; }
     const TFilmSearchResultList& results() const { return m_results; }
     // The title as searched.
     const QString& title() const { return m_title; }
-    // "正在搜索影片：" + title, with "（第n次）" while a request is retried.
-    const QString& caption() const { return m_caption; }
-
-signals:
-    void captionChanged(const QString& caption);
-    void finished(int result);
 
 private:
     enum class TSourceKind { Fingerprint, Service, Douban };
@@ -75,17 +70,12 @@ private:
     void answered(TSourceKind kind, const TFetchResult& answer);
     void sourceDone(TSourceKind kind, const TFilmSearchResultList& results);
     void mergeWhenComplete();
-    void finish(int result);
-    void setCaption(const QString& caption);
 
     TSource m_fingerprint;
     TSource m_service;
     TSource m_douban;
     QString m_title;
-    QString m_baseCaption;
-    QString m_caption;
     TFilmSearchResultList m_results;
-    int m_result = Running;
     int m_run = 0; // which start() a late queued call belongs to
 };
 
