@@ -312,6 +312,14 @@ public:
     void checkPeople(const QString& list, const TPersonList& people) {
         for (qsizetype i = 0; i < people.size(); ++i) {
             const TPerson& p = people[i];
+            if (p.PhotoURL.isEmpty() && p.ID == 0) {
+                // Without an ID the person is found (or made) when the film is
+                // saved: by IMDb number, else by both names.
+                if (p.Name_cn.trimmed().isEmpty() && p.Name_en.trimmed().isEmpty() &&
+                    p.IMDBID.trimmed().isEmpty())
+                    refuse(Item(list, i), QStringLiteral("人物既没有编号，也没有名字或 IMDB 编号"));
+                continue;
+            }
             const auto stored = rowById("DICT_PERSON",
                                         "NAME, ENGLISHNAME, IMDBID, KVXID, PYM, BIRTHDAY, "
                                         "DEATHDATE, BIOGRAPHY",
@@ -525,7 +533,21 @@ QStringList CheckMovieForImport(TDatabase& database, const TMovies& movie, int r
     return checker.problems;
 }
 
-int StoreImportedMovie(TDatabase& database, const TMovies& movie, int replaceId) {
+namespace {
+
+// People named without an ID are stored with the film (PersonStore.h).
+TPersonList WithNewPeopleMarked(TPersonList people) {
+    for (TPerson& person : people)
+        person.Downloaded = person.ID == 0;
+    return people;
+}
+
+} // namespace
+
+int StoreImportedMovie(TDatabase& database, const TMovies& imported, int replaceId) {
+    TMovies movie = imported;
+    movie.Set_Film_Directors(WithNewPeopleMarked(movie.Film_Directors()));
+    movie.Set_Film_Actors(WithNewPeopleMarked(movie.Film_Actors()));
     const TSaveOptions options;
     const int filmId = replaceId > 0 ? Save(database, movie, SaveReplaceFilm, replaceId, options)
                                      : Save(database, movie, SaveNewFilm, 0, options);

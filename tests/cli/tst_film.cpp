@@ -270,6 +270,8 @@ private Q_SLOTS:
         QTest::newRow("KVXID too long") << "Film_info.KVXID" << QJsonValue("12345678901234567");
         QTest::newRow("cover without picture") << "Film_info.HavCover" << QJsonValue(true);
         QTest::newRow("unknown person") << "Film_Actors[1].ID" << QJsonValue(99);
+        QTest::newRow("person without ID, names or number")
+            << "Film_Actors[1]" << QJsonValue(QJsonObject{{"ID", 0}});
         QTest::newRow("person of another name") << "Film_Actors[1].Name_cn" << QJsonValue("梅兰芳");
         QTest::newRow("person's photo address")
             << "Film_Directors[0].PhotoURL" << QJsonValue("http://example.org/p.jpg");
@@ -293,6 +295,45 @@ private Q_SLOTS:
         QVERIFY2(result.exitCode == 1, qPrintable(result.err));
         QVERIFY2(result.err.contains(field + "："), qPrintable(result.err));
         QCOMPARE(catalogueChecksum(), before);
+    }
+
+    // People named without an ID are found or made when the film is stored:
+    // by IMDb number, else by both names; a film can be scripted in whole.
+    void peopleWithoutIdAreFoundOrMade() {
+        QJsonObject json = QJsonDocument::fromJson(SampleFilm()).object();
+        const auto person = [](const char* name, const char* english, const char* imdbId) {
+            return QJsonObject{{"ID", 0},
+                               {"Name_cn", QString::fromUtf8(name)},
+                               {"Name_en", english},
+                               {"IMDBID", imdbId}};
+        };
+        json.insert("Film_Directors", QJsonArray{person("", "Kaige C.", "0155280")});
+        json.insert("Film_Actors", QJsonArray{person("张国荣", "Leslie Cheung", ""),
+                                              person("葛优", "You Ge", "0308993")});
+        const TCliResult result =
+            cli({"film", "import", write("new.json", QJsonDocument(json).toJson())});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        const QString filmId = result.out.trimmed();
+        auto db = TDatabase::open(m_catalogue->path(), TSeededCatalogue::params());
+        const auto column = [&](const QString& sql) {
+            QStringList values;
+            TTransaction transaction(*db, TTransaction::Access::ReadOnly);
+            TQuery query(transaction);
+            query.open(sql,
+                       sql.contains(":F") ? QVariantHash{{"F", filmId.toInt()}} : QVariantHash{});
+            while (query.next())
+                values << query.value(0).toString();
+            return values;
+        };
+        QCOMPARE(column("select PERSONID from FILM_DIRECTOR where FILMID = :F"), QStringList{"1"});
+        const QStringList actors =
+            column("select PERSONID from FILM_PERSONATOR where FILMID = :F order by SUBID");
+        QCOMPARE(actors.size(), 2);
+        QCOMPARE(actors[0], "2"); // both names
+        QCOMPARE(column("select NAME || '/' || IMDBID from DICT_PERSON where ID = " + actors[1]),
+                 QStringList{"葛优/0308993"}); // made
+        // The stored director keeps his Chinese name: the file had none.
+        QCOMPARE(column("select NAME from DICT_PERSON where ID = 1"), QStringList{"陈凯歌"});
     }
 
     // Any picture the program reads becomes a JPEG cover of the same size; a
