@@ -7,6 +7,7 @@ int RunConvertGb2312Verb(TCliContext& context, const QStringList& args);
 int RunDictVerb(TCliContext& context, const QStringList& args);
 int RunDiskVerb(TCliContext& context, const QStringList& args);
 int RunCategoryVerb(TCliContext& context, const QStringList& args);
+int RunPersonVerb(TCliContext& context, const QStringList& args);
 
 const QList<TCliVerb>& CliVerbs() {
     static const QList<TCliVerb> verbs{
@@ -76,6 +77,11 @@ const QList<TCliVerb>& CliVerbs() {
          &RunDiskVerb},
         {QStringLiteral("category"), QStringLiteral("category list|add|rename|delete ..."),
          QStringLiteral("以 JSON 显示或修改我的分类（节点及其分类，按编号）"), &RunCategoryVerb},
+        {QStringLiteral("person"), QStringLiteral("person list|show|export|import|delete ..."),
+         QStringLiteral(
+             "以 JSON 显示、导出、导入（按 IMDB 编号或姓名找到已有人物时更新之）或删除人物；"
+             "仍是影片导演或演员的人物不能删除"),
+         &RunPersonVerb},
     };
     return verbs;
 }

@@ -2,6 +2,7 @@
 
 #include "app/UserPrompt.h"
 #include "db/Lookups.h"
+#include "db/PersonUsage.h"
 #include "db/Query.h"
 #include "db/QueryHelpers.h"
 #include "db/Transaction.h"
@@ -53,16 +54,6 @@ void UpdateDuplicateCounts(TQuery& query, const QString& imdbId) {
         QStringLiteral("update AWARDSFILM set FLAG_COLL = :FLAG "
                        "where IMDBID = cast(:IMDBID as varchar(16))"),
         {{QStringLiteral("FLAG"), remaining > 0 ? 1 : 0}, {QStringLiteral("IMDBID"), imdbId}});
-}
-
-bool PersonAppearsInFilms(TTransaction& transaction, int personId) {
-    return ReadSingleRow(
-               transaction,
-               QStringLiteral("select 1 from RDB$DATABASE where exists "
-                              "(select 1 from FILM_PERSONATOR where PERSONID = :ID) "
-                              "or exists (select 1 from FILM_DIRECTOR where PERSONID = :ID)"),
-               {{QStringLiteral("ID"), personId}})
-        .has_value();
 }
 
 int RegisteredDiskID(TTransaction& transaction, const QString& label) {
@@ -139,20 +130,14 @@ void DeleteFilm(TDatabase& database, int filmId) {
 }
 
 bool DeletePerson(TDatabase& database, int personId, TUserPrompt& prompt) {
-    {
-        TTransaction transaction(database);
-        if (!PersonAppearsInFilms(transaction, personId)) {
-            TQuery query(transaction);
-            query.exec(QStringLiteral("delete from DICT_PERSON where ID = :ID"),
-                       {{QStringLiteral("ID"), personId}});
-            query.close();
-            transaction.commit();
-            return true;
-        }
-    }
+    const TPersonDeletion deletion = DeletePerson(database, personId);
+    if (deletion.result != TPersonDeletion::Result::InUse)
+        return deletion.result == TPersonDeletion::Result::Deleted;
+    // The collector learns which films keep the person, not only that some do.
     prompt.showMessage(TUserPrompt::Icon::Warning, QStringLiteral("提示"),
                        QStringLiteral("“") + GetPersonFullName(database, personId) +
-                           QStringLiteral("”已经在收藏的影片资料中，请勿删除！"));
+                           QStringLiteral("”已经在收藏的影片资料中，请勿删除！\r\n") +
+                           deletion.message);
     return false;
 }
 

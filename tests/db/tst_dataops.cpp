@@ -450,7 +450,10 @@ private Q_SLOTS:
         QCOMPARE(prompt.shown.size(), 1);
         QCOMPARE(prompt.shown[0].icon, TUserPrompt::Icon::Warning);
         QCOMPARE(prompt.shown[0].title, "提示");
-        QCOMPARE(prompt.shown[0].text, message);
+        // The refusal, then where the person is used (directors too).
+        QVERIFY2(prompt.shown[0].text.startsWith(message + "\r\n"),
+                 qPrintable(prompt.shown[0].text));
+        QVERIFY(prompt.shown[0].text.contains(personId == 1 ? "（演员）" : "（导演）"));
     }
 
     void relocateCollectionFiles_data() {
