@@ -59,12 +59,12 @@ int TPersonStore::matchingRow(const TPerson& person) {
     // A source without numbers of its own: the same two names.
     if (person.Name_cn.trimmed().isEmpty() && person.Name_en.trimmed().isEmpty())
         return 0;
-    const auto row = ReadSingleRow(
-        m_transaction,
-        QStringLiteral("select ID from DICT_PERSON where coalesce(NAME, '') = :CN "
-                       "and coalesce(ENGLISHNAME, '') = :EN"),
-        {{QStringLiteral("CN"), person.Name_cn.trimmed()},
-         {QStringLiteral("EN"), person.Name_en.trimmed()}});
+    const auto row =
+        ReadSingleRow(m_transaction,
+                      QStringLiteral("select ID from DICT_PERSON where coalesce(NAME, '') = :CN "
+                                     "and coalesce(ENGLISHNAME, '') = :EN"),
+                      {{QStringLiteral("CN"), person.Name_cn.trimmed()},
+                       {QStringLiteral("EN"), person.Name_en.trimmed()}});
     return row ? row->at(0).toInt() : 0;
 }
 
