@@ -70,7 +70,7 @@ private Q_SLOTS:
             << "douban-subject"
             << RealPage("douban-subject/neodb__https___movie_douban_com_subject_1920763_") << "read"
             << QStringList{"info/DouBanID=1920763", "info/Title=太空堡垒卡拉狄加",
-                           "info/Plot=暂无剧情介绍"};
+                           "info/IMDBID=0314979"};
         QTest::newRow("douban-subject, 2012 layout")
             << "douban-subject" << OwnFile("pages/douban-subject-2012.html") << "read"
             << QStringList{"info/IMDBID=0111161", "info/Title=肖申克的救赎",
