@@ -95,3 +95,24 @@ int TCliContext::fail(const QString& message) {
     m_err << "yingxia-cli: " << message << Qt::endl;
     return 1;
 }
+
+std::optional<TImportArgs> ParseImportArgs(const QStringList& args, const QString& pictureOption) {
+    TImportArgs parsed;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--replace" && i + 1 < args.size()) {
+            bool ok = false;
+            parsed.replaceId = args[++i].toInt(&ok);
+            if (!ok || parsed.replaceId <= 0)
+                return std::nullopt;
+        } else if (args[i] == pictureOption && i + 1 < args.size()) {
+            parsed.pictureFile = args[++i];
+        } else if (parsed.jsonFile.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
+            parsed.jsonFile = args[i];
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (parsed.jsonFile.isEmpty())
+        return std::nullopt;
+    return parsed;
+}

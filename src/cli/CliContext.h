@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTextStream>
 #include <memory>
+#include <optional>
 
 // What every verb of yingxia-cli gets: the program folder, the catalogue the
 // user named (or the one the settings file names), and the two output streams.
@@ -61,3 +62,14 @@ struct TCliVerb {
 
 // Every verb the program knows, in the order --help lists them.
 const QList<TCliVerb>& CliVerbs();
+
+// The arguments of an import verb ("film import", "person import"): the JSON
+// file, "--replace ID" and the option that names a picture file beside it
+// ("--cover", "--photo"). Nothing on anything else, a missing file or an ID
+// that is not a positive number.
+struct TImportArgs {
+    QString jsonFile;
+    QString pictureFile;
+    int replaceId = 0;
+};
+std::optional<TImportArgs> ParseImportArgs(const QStringList& args, const QString& pictureOption);

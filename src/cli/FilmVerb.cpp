@@ -24,37 +24,10 @@ int ExportFilm(TCliContext& context, const QStringList& args) {
     return 0;
 }
 
-struct TImportArgs {
-    QString jsonFile;
-    QString coverFile;
-    int replaceId = 0;
-};
-
-std::optional<TImportArgs> ParseImportArgs(const QStringList& args) {
-    TImportArgs parsed;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--replace") && i + 1 < args.size()) {
-            bool ok = false;
-            parsed.replaceId = args[++i].toInt(&ok);
-            if (!ok || parsed.replaceId <= 0)
-                return std::nullopt;
-        } else if (args[i] == QLatin1String("--cover") && i + 1 < args.size()) {
-            parsed.coverFile = args[++i];
-        } else if (parsed.jsonFile.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
-            parsed.jsonFile = args[i];
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (parsed.jsonFile.isEmpty())
-        return std::nullopt;
-    return parsed;
-}
-
 // Reads and checks everything before the catalogue is touched, so a mistake
 // in the file writes nothing.
 int ImportFilm(TCliContext& context, const QStringList& args) {
-    const auto parsed = ParseImportArgs(args);
+    const auto parsed = ParseImportArgs(args, QStringLiteral("--cover"));
     if (!parsed)
         return context.fail(QStringLiteral(
             "用法: yingxia-cli film import 文件.json [--replace 影片编号] [--cover 封面图片]"));
@@ -70,11 +43,11 @@ int ImportFilm(TCliContext& context, const QStringList& args) {
     std::optional<TMovies> movie = MovieFromJson(document.object(), &error);
     if (!movie)
         return context.fail(QStringLiteral("%1：%2").arg(parsed->jsonFile, error));
-    if (!parsed->coverFile.isEmpty()) {
-        const std::optional<QByteArray> jpeg = ReadCoverPicture(parsed->coverFile, &error);
+    if (!parsed->pictureFile.isEmpty()) {
+        const std::optional<QByteArray> jpeg = ReadCoverPicture(parsed->pictureFile, &error);
         if (!jpeg)
             return context.fail(
-                QStringLiteral("封面图片 %1：%2，影片未导入").arg(parsed->coverFile, error));
+                QStringLiteral("封面图片 %1：%2，影片未导入").arg(parsed->pictureFile, error));
         movie->SetFilm_CoverPhoto(*jpeg);
         movie->SetFilm_HavCover(true);
     }

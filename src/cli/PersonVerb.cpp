@@ -87,37 +87,10 @@ int ShowOrExport(TCliContext& context, const QStringList& args, bool show) {
     return Print(context, QJsonDocument(json));
 }
 
-struct TImportArgs {
-    QString jsonFile;
-    QString photoFile;
-    int replaceId = 0;
-};
-
-std::optional<TImportArgs> ParseImportArgs(const QStringList& args) {
-    TImportArgs parsed;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == u"--replace" && i + 1 < args.size()) {
-            const std::optional<int> id = PersonId(args[++i]);
-            if (!id)
-                return std::nullopt;
-            parsed.replaceId = *id;
-        } else if (args[i] == u"--photo" && i + 1 < args.size()) {
-            parsed.photoFile = args[++i];
-        } else if (parsed.jsonFile.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
-            parsed.jsonFile = args[i];
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (parsed.jsonFile.isEmpty())
-        return std::nullopt;
-    return parsed;
-}
-
 // Everything is read and checked before the catalogue is touched, so a
 // mistake in the files writes nothing.
 int Import(TCliContext& context, const QStringList& args) {
-    const std::optional<TImportArgs> parsed = ParseImportArgs(args);
+    const std::optional<TImportArgs> parsed = ParseImportArgs(args, QStringLiteral("--photo"));
     if (!parsed)
         return context.fail(Usage);
     QFile file(parsed->jsonFile);
@@ -137,11 +110,11 @@ int Import(TCliContext& context, const QStringList& args) {
         return context.fail(QStringLiteral("%1 中有 %2 处问题，人物未导入：\n  %3")
                                 .arg(parsed->jsonFile, QString::number(problems.size()),
                                      problems.join(QStringLiteral("\n  "))));
-    if (!parsed->photoFile.isEmpty()) {
-        const std::optional<QByteArray> jpeg = ReadPersonPhoto(parsed->photoFile, &error);
+    if (!parsed->pictureFile.isEmpty()) {
+        const std::optional<QByteArray> jpeg = ReadPersonPhoto(parsed->pictureFile, &error);
         if (!jpeg)
             return context.fail(
-                QStringLiteral("照片 %1：%2，人物未导入").arg(parsed->photoFile, error));
+                QStringLiteral("照片 %1：%2，人物未导入").arg(parsed->pictureFile, error));
         person->Photo = *jpeg;
     }
     auto db = context.openCatalogueForChange();
