@@ -1,6 +1,7 @@
 #include "online/ui/SearchFilmsFromInternetFrm.h"
 
 #include "app/AppGlobals.h"
+#include "app/Failure.h"
 #include "app/Settings.h"
 #include "app/UserPrompt.h"
 #include "app/ui/KeyEvents.h"
@@ -191,17 +192,22 @@ void TSearchFilmsFromInternetFrm::downloadSelected() {
     const int row = selectedRow();
     if (row < 0)
         return;
-    if (const std::optional<TFilmLookup> lookup = m_logic.chooseCandidate(row)) {
-        *m_chosen = *lookup;
-        accept();
-    }
+    // The duplicate check reads the catalogue: a failure is told, the window stays.
+    RunCommand(m_logic.prompt(), QString(), [&] {
+        if (const std::optional<TFilmLookup> lookup = m_logic.chooseCandidate(row)) {
+            *m_chosen = *lookup;
+            accept();
+        }
+    });
 }
 
 void TSearchFilmsFromInternetFrm::downloadByImdb() {
-    if (const std::optional<TFilmLookup> lookup = m_logic.chooseImdbText(m_imdbText->text())) {
-        *m_chosen = *lookup;
-        accept();
-    }
+    RunCommand(m_logic.prompt(), QString(), [&] {
+        if (const std::optional<TFilmLookup> lookup = m_logic.chooseImdbText(m_imdbText->text())) {
+            *m_chosen = *lookup;
+            accept();
+        }
+    });
 }
 
 void TSearchFilmsFromInternetFrm::openDoubanPage() {
