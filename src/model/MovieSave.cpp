@@ -373,8 +373,15 @@ void ReadPlace(TSaveState& s, int saveMode, int currentFilmId) {
     s.sortNo = maxSortNo.isValid() ? maxSortNo.toInt() + 1 : 1;
 }
 
-void WriteCover(TSaveState& s, const std::optional<QByteArray>& cover, bool donotUpdateCover) {
-    if (!cover || (s.replacing && donotUpdateCover))
+void WriteCover(TSaveState& s, const std::optional<QByteArray>& cover,
+                const TSaveOptions& options) {
+    if (!cover && s.replacing && options.removeStoredCover && s.coverId > 0) {
+        s.query.exec(QStringLiteral("delete from FILM_COVER where ID = :ID"),
+                     {{QStringLiteral("ID"), s.coverId}});
+        s.coverId = 0;
+        return;
+    }
+    if (!cover || (s.replacing && options.donotUpdateCover))
         return;
     if (s.replacing && s.coverId > 0)
         s.query.exec(QStringLiteral("delete from FILM_COVER where ID = :ID"),
@@ -726,7 +733,7 @@ int Save(TDatabase& db, const TMovies& movie, int saveMode, int currentFilmId,
     s.widths = ReadTextWidths(s.query);
     s.categories = ReadCategories(s.query);
     ReadPlace(s, saveMode, currentFilmId);
-    WriteCover(s, cover, options.donotUpdateCover);
+    WriteCover(s, cover, options);
 
     const TColumnValues filmValues = FilmValues(s, info);
     const QString imdbId = ValueOf(filmValues, "IMDBID").toString(); // as stored

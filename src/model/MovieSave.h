@@ -17,6 +17,10 @@ struct TSaveOptions {
     // Keep the stored cover of a replaced film even when the record brings one
     // ("DownLoadFilmInfo"/"DonotUpdateCover").
     bool donotUpdateCover = false;
+    // A replaced film whose record holds no cover loses its stored one (the
+    // editor's "清空封面"). Otherwise such a record keeps the stored cover, so a
+    // download without a picture never takes one away.
+    bool removeStoredCover = false;
 
     // Called once the film is committed, when its copy lists at least one media
     // file: firstMediaFile is that file's full path, and the record gives the
