@@ -13,6 +13,7 @@
 #include "online/BoxOfficeDownload.h"
 #include "online/BoxOfficeSearch.h"
 #include "online/CoverDownload.h"
+#include "online/EditorBoxOffice.h"
 #include "online/FilmUpdateBatch.h"
 #include "online/FilmUpdates.h"
 #include "online/NewFilmBoxOffice.h"
@@ -124,6 +125,8 @@ private slots:
     void boxOfficeByStoredAddress();
     void newFilmBoxOffice_data();
     void newFilmBoxOffice();
+    void editorBoxOffice_data();
+    void editorBoxOffice();
     void batchStopsAtTheFirstCancel();
     void boxOfficeSearch_data();
     void boxOfficeSearch();
@@ -570,6 +573,66 @@ void TestFilmUpdates::newFilmBoxOffice() {
     QCOMPARE(movie.Film_info().BoxOfficeURL,
              storedPage.isEmpty() ? QString() : m_server->url(storedPage));
     QCOMPARE(movie.Film_info().BoxOffice.toString(), storedPage.isEmpty() ? "0" : "213928762");
+}
+
+// The film editor's boxes: a stored address is read again (amount only);
+// otherwise one candidate or the picker sets both, and a failed read, a
+// cancelled picker or "No" to the question clears both.
+void TestFilmUpdates::editorBoxOffice_data() {
+    QTest::addColumn<QString>("address"); // in the boxes before
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<int>("choose");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("page"); // the address afterwards; "=": unchanged
+    QTest::newRow("stored address") << "/movies/?id=old.htm"
+                                    << "1984" << -1 << QList<bool>{} << "213928762.0000"
+                                    << "=";
+    QTest::newRow("one candidate") << ""
+                                   << "1984" << -1 << QList<bool>{} << "213928762.0000"
+                                   << "/movies/?id=ghostbusters.htm";
+    QTest::newRow("several, second") << ""
+                                     << "2016" << 1 << QList<bool>{} << "213928762.0000"
+                                     << "/movies/?id=ghostbusters2.htm";
+    QTest::newRow("several, cancelled") << ""
+                                        << "2016" << -1 << QList<bool>{} << "0.0000"
+                                        << "";
+    QTest::newRow("none, no search again") << ""
+                                           << "none" << -1 << QList<bool>{false} << "0.0000"
+                                           << "";
+}
+
+void TestFilmUpdates::editorBoxOffice() {
+    QFETCH(QString, address);
+    QFETCH(QString, year);
+    QFETCH(int, choose);
+    QFETCH(QList<bool>, answers);
+    QFETCH(QString, amount);
+    QFETCH(QString, page);
+    const QByteArray grosses = SavedPageUtf8(GrossesPagePath);
+    if (grosses.isEmpty())
+        QSKIP("the saved real pages are not available");
+    const QByteArray search =
+        ReadBytes(QStringLiteral(YINGXIA_TEST_DATA_DIR "/pages/boxofficemojo-search-2010.html"));
+    m_server->answer("/search/",
+                     year == "none"
+                         ? TAnswer::Page("<html><head><title>Box Office Mojo - Search</title>"
+                                         "</head><body>No results</body></html>")
+                         : TAnswer::Page(search, "text/html; charset=iso-8859-1"));
+    m_server->answer("/movies/", TAnswer::Page(grosses));
+
+    TBoxOfficeBoxes boxes{*TDecimal::fromString("5"),
+                          address.isEmpty() ? QString() : m_server->url(address)};
+    const QString before = boxes.address;
+    m_prompt.answers = answers;
+    TChoosingChooser chooser;
+    chooser.choose = choose;
+    UpdateEditorBoxOffice(boxes, chooser, m_prompt, "捉鬼敢死队", "Ghostbusters", year);
+    QCOMPARE(boxes.amount.toString(), amount);
+    QCOMPARE(boxes.address, page == "="      ? before
+                            : page.isEmpty() ? QString()
+                                             : m_server->url(page));
+    QCOMPARE(m_prompt.shown.size(), answers.size());
 }
 
 // The batch goes film by film, skips what a film lacks the numbers for, and
