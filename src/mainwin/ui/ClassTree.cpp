@@ -62,3 +62,13 @@ QTreeWidgetItem* NodeAtAbsoluteIndex(const QTreeWidget& tree, int index) {
             return *it;
     return nullptr;
 }
+
+QTreeWidgetItem* LastNodeWithText(const QTreeWidget& tree, const QString& text) {
+    QTreeWidgetItem* found = nullptr;
+    if (text.isEmpty())
+        return found;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(&tree)); *it; ++it)
+        if ((*it)->text(0) == text)
+            found = *it;
+    return found;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class QTreeWidget;
 class QTreeWidgetItem;
 struct TClassNode;
@@ -12,3 +13,5 @@ bool IsCategoryNode(const QTreeWidgetItem* item);
 int NodeLevel(const QTreeWidgetItem* item);                                  // the root is level 0
 int AbsoluteNodeIndex(const QTreeWidget& tree, const QTreeWidgetItem* item); // -1 for none
 QTreeWidgetItem* NodeAtAbsoluteIndex(const QTreeWidget& tree, int index);    // nullptr past the end
+// The last node (in tree order) showing the text; nullptr for none or no text.
+QTreeWidgetItem* LastNodeWithText(const QTreeWidget& tree, const QString& text);

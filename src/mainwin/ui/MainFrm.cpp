@@ -27,6 +27,7 @@
 #include "mainwin/ui/ClassificationPanel.h"
 #include "mainwin/ui/CoverCardDelegate.h"
 #include "mainwin/ui/CoverCardView.h"
+#include "mainwin/ui/EditCommands.h"
 #include "mainwin/ui/FileChooser.h"
 #include "mainwin/ui/FilmDetailsPanel.h"
 #include "mainwin/ui/FilmListStrip.h"
@@ -292,6 +293,36 @@ void TmainFrm::fillClassTrees(const TClassNode* standard, const TClassNode* cust
     });
 }
 
+void TmainFrm::afterFilmAdded(int filmId) {
+    fillClassTrees();
+    ShowAllAndLocateFilm(filmId);
+}
+
+void TmainFrm::afterFilmEdited(int filmId) {
+    // The film may have moved to other classification nodes: the standard
+    // tree is built again and the node that was chosen is chosen again (by
+    // its text, else its parent's), without opening it; the list then reads
+    // its own statement again.
+    const QTreeWidgetItem* chosen = m_standardTree->currentItem();
+    const QString nodeText = chosen ? chosen->text(0) : QString();
+    const QString parentText = chosen && chosen->parent() ? chosen->parent()->text(0) : QString();
+    RunCommand(m_prompt, QStringLiteral("无法读取影片分类。"), [&] {
+        TWaitCursor wait;
+        const QSignalBlocker quiet(m_standardTree);
+        FillClassTree(*m_standardTree, BuildStandardTree(m_db));
+        QTreeWidgetItem* again = LastNodeWithText(*m_standardTree, nodeText);
+        if (!again && !parentText.isEmpty())
+            again = LastNodeWithText(*m_standardTree, parentText);
+        if (!again)
+            again = m_standardTree->topLevelItem(0);
+        for (QTreeWidgetItem* parent = again->parent(); parent; parent = parent->parent())
+            parent->setExpanded(true);
+        m_standardTree->setCurrentItem(again);
+    });
+    OpenFilmQuery();
+    LocateFilm(filmId);
+}
+
 void TmainFrm::onStandardNodeChanged(QTreeWidgetItem* item, bool creating) {
     RunCommand(m_prompt, QStringLiteral("无法打开这个分类。"), [&] {
         if (m_isFormCreate || m_buildingTrees || !item)
@@ -530,8 +561,14 @@ void TmainFrm::connectCommands() {
                              [this](int filmId) {
                                  OpenFilmQuery();
                                  LocateFilm(filmId);
-                             }});
+                             },
+                             [this](int filmId) { afterFilmAdded(filmId); }});
     online->connectCommands();
+    (new TEditCommands(*m_commands, m_db, m_prompt, this,
+                       {[this] { return currentFilmId(); },
+                        [this](int filmId) { afterFilmAdded(filmId); },
+                        [this](int filmId) { afterFilmEdited(filmId); }}))
+        ->connectCommands();
     (new TOptionsCommands(
          *m_commands, m_db, m_prompt, this, [this]() -> auto& { return m_options; }))
         ->connectCommands();

@@ -114,6 +114,9 @@ private:
     void readStartFill();
     void applyStartFill(const TStartFill* fill, quint64 stamp);
     void fillClassTrees(const TClassNode* standard = nullptr, const TClassNode* custom = nullptr);
+    // After the property editor saved a film: what shows it is read again.
+    void afterFilmAdded(int filmId);
+    void afterFilmEdited(int filmId);
     void buildRibbon();
     QWidget* buildFilmPage();
     QWidget* buildClassificationPanel();

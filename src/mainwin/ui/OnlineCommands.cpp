@@ -4,8 +4,8 @@
 #include "app/Failure.h"
 #include "app/Settings.h"
 #include "app/UserPrompt.h"
+#include "editors/ui/MoviePropertyFrm.h"
 #include "mainwin/ui/MainCommands.h"
-#include "model/MovieSave.h"
 #include "model/Movies.h"
 #include "online/FilmInformationUpdate.h"
 #include "online/FilmUpdateBatch.h"
@@ -90,10 +90,11 @@ void TOnlineCommands::searchAndDownload() {
     };
     if (!TSearchFilmsFromInternetFrm::Run(m_window, m_db, m_prompt, movie, hooks))
         return;
-    // Until the film property editor takes the downloaded film, it is added
-    // as it came, with the copy's defaults.
-    const int filmId = Save(m_db, movie, SaveNewFilm, 0, ReadSaveOptions(CfgFilePath()));
-    m_hooks.changed(filmId);
+    // The downloaded film is added through the property editor, where the
+    // collector completes the copy and saves (or drops it).
+    int filmId = 0;
+    if (EditMovieProperties(m_window, m_db, movie, 0, &filmId))
+        m_hooks.added(filmId);
 }
 
 void TOnlineCommands::updateRatingsFromDatasets() {

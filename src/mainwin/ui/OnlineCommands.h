@@ -25,6 +25,8 @@ public:
         std::function<int()> focusedFilm;
         // The catalogue changed: show the list again and focus this film.
         std::function<void(int filmId)> changed;
+        // A film was added: show all films and focus it.
+        std::function<void(int filmId)> added;
     };
 
     TOnlineCommands(TMainCommands& commands, TDatabase& database, TUserPrompt& prompt,

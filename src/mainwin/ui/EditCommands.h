@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QWidget;
+class TDatabase;
+class TMainCommands;
+class TUserPrompt;
+
+// The main window's commands that open the film property editor: "编辑影片"
+// (also a double-click that asks for it) and "手动添加..." in the add menu.
+// Wiring only: the editor is its own window over a core editor.
+class TEditCommands : public QObject {
+    Q_OBJECT
+
+public:
+    struct THooks {
+        std::function<int()> focusedFilm; // -1 when none
+        // A film was added or edited and saved: rebuild what shows it.
+        std::function<void(int filmId)> added;
+        std::function<void(int filmId)> edited;
+    };
+
+    TEditCommands(TMainCommands& commands, TDatabase& database, TUserPrompt& prompt,
+                  QWidget* window, THooks hooks);
+
+    void connectCommands();
+    void editFocusedFilm();
+    void addFilmByHand();
+
+private:
+    TMainCommands& m_commands;
+    TDatabase& m_db;
+    TUserPrompt& m_prompt;
+    QWidget* m_window;
+    THooks m_hooks;
+};
