@@ -8,6 +8,7 @@ int RunDictVerb(TCliContext& context, const QStringList& args);
 int RunDiskVerb(TCliContext& context, const QStringList& args);
 int RunCategoryVerb(TCliContext& context, const QStringList& args);
 int RunPersonVerb(TCliContext& context, const QStringList& args);
+int RunScanVerb(TCliContext& context, const QStringList& args);
 
 const QList<TCliVerb>& CliVerbs() {
     static const QList<TCliVerb> verbs{
@@ -59,6 +60,12 @@ const QList<TCliVerb>& CliVerbs() {
          QStringLiteral("从网上更新影片的评分、封面或票房（有多个票房候选影片时只列出，不修改）；"
                         "或从 IMDb 数据文件 title.ratings 一次更新全部影片的评分"),
          &RunUpdateVerb},
+        {QStringLiteral("scan"),
+         QStringLiteral("scan 文件夹... [--kind folders|files] [--add] [--json]"),
+         QStringLiteral("搜索硬盘：列出文件夹中尚未收藏的影片（片名、路径、NFO 中的 IMDB 编号），"
+                        "按 vovo.cfg 的搜索硬盘设置（例外路径、命名规则等）；--add 在网上识别后"
+                        "逐部添加，识别不到时按片名和媒体文件添加"),
+         &RunScanVerb},
         {QStringLiteral("pinyin"), QStringLiteral("pinyin 文字..."),
          QStringLiteral("显示文字的拼音首字母（快速搜索所用的键）"), &RunPinyinVerb},
         {QStringLiteral("search"), QStringLiteral("search [--directors|--actors] 文字"),
