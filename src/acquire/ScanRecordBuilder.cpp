@@ -13,7 +13,6 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <cmath>
 
@@ -34,16 +33,6 @@ qint64 TotalSize(const QStringList& files) {
 
 double CapacityInGigabytes(qint64 bytes) {
     return std::round(double(bytes) / 1073741824.0 * 100.0) / 100.0;
-}
-
-QString ReadNfoText(const QString& nfoFile) {
-    QFile file(ToSlashSeparators(nfoFile));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray bytes = file.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(bytes);
-    return utf8.hasError() ? DecodeGB18030Text(bytes) : text;
 }
 
 TScanRecordBuilder::TScanRecordBuilder(TDatabase& catalogue, TUserPrompt& prompt,

@@ -61,7 +61,3 @@ private:
 
 // Capacity in gigabytes, rounded to 2 decimals, as the copy stores it.
 double CapacityInGigabytes(qint64 bytes);
-
-// The text of an NFO file: UTF-8 when it is valid UTF-8, otherwise GB18030
-// (the code page such files come in here); empty when it cannot be read.
-QString ReadNfoText(const QString& nfoFile);

@@ -1,6 +1,7 @@
 #include "app/FileOps.h"
 
 #include "app/TextOps.h"
+#include "platform/CodePage.h"
 #include "platform/PathUtils.h"
 #include "platform/RegularFile.h"
 
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 namespace {
 
@@ -117,4 +119,19 @@ QString ReadIMDbIDFromNfo(const QString& folder, const QString& imdbHost) {
         return QString();
     const QString id = text.mid(at + marker.size(), 7).trimmed();
     return IsAllDigits(id) ? id : QString();
+}
+
+QString DecodeNfoText(const QByteArray& bytes) {
+    if (const auto encoding = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder decoder(*encoding);
+        return decoder(bytes);
+    }
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? CodePageToWide(bytes, 54936) : text;
+}
+
+QString ReadNfoText(const QString& nfoFile) {
+    QFile file(ToSlashSeparators(nfoFile));
+    return file.open(QIODevice::ReadOnly) ? DecodeNfoText(file.readAll()) : QString();
 }

@@ -35,6 +35,12 @@ QStringList ListFilesRecursive(const QString& folder, const QString& ext);
 // A ".nfo" file directly in the folder (the last by name); empty when none.
 QString FindNfoFile(const QString& folder);
 
+// The text of an NFO file: a byte-order mark decides, then valid UTF-8; any
+// other bytes are read as GB18030 (the code page such files come in here).
+QString DecodeNfoText(const QByteArray& bytes);
+// The decoded text of an NFO file; empty when it cannot be read.
+QString ReadNfoText(const QString& nfoFile);
+
 // The IMDb number written in the folder's .nfo file: the 7 characters after
 // imdbHost + "/title/tt", trimmed, when they are all digits; else empty.
 QString ReadIMDbIDFromNfo(const QString& folder,

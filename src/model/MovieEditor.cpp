@@ -10,7 +10,6 @@
 #include "model/MovieLoad.h"
 #include "model/MovieSave.h"
 #include "model/PosterStore.h"
-#include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "platform/Volumes.h"
 
@@ -18,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
@@ -97,18 +95,6 @@ template <typename List> bool RemoveRows(List& list, QList<int> rows) {
 void Renumber(TAudioList& audio) {
     for (int i = 0; i < audio.size(); ++i)
         audio[i].id = i + 1;
-}
-
-// An NFO file's text: a byte-order mark or valid UTF-8 decide, anything else
-// is read in the ANSI code page the catalogue's texts were written in.
-QString DecodeNfo(const QByteArray& bytes) {
-    if (const auto encoding = QStringConverter::encodingForData(bytes)) {
-        QStringDecoder decoder(*encoding);
-        return decoder(bytes);
-    }
-    QStringDecoder utf8(QStringConverter::Utf8);
-    const QString text = utf8(bytes);
-    return utf8.hasError() ? CodePageToWide(bytes, DetectSystemAnsiCodePage()) : text;
 }
 
 } // namespace
@@ -442,7 +428,7 @@ bool TMovieEditor::loadNfo(const QString& file) {
                              QStringLiteral("无法读取文件：") + QDir::toNativeSeparators(file));
         return false;
     }
-    m_form.nfo = DecodeNfo(source.readAll());
+    m_form.nfo = DecodeNfoText(source.readAll());
     return true;
 }
 
