@@ -3,6 +3,7 @@
 #include "app/AppGlobals.h"
 #include "app/Failure.h"
 #include "app/Settings.h"
+#include "editors/ui/Artist_PropertyFrm.h"
 #include "editors/ui/MoviePropertyFrm.h"
 #include "mainwin/ui/MainCommands.h"
 #include "model/Movies.h"
@@ -32,6 +33,12 @@ void TEditCommands::connectCommands() {
             RunCommand(m_prompt, QStringLiteral("无法编辑影片。"), [this] { editFocusedFilm(); });
         });
     }
+    if (QAction* artist = m_commands.action(QStringLiteral("AddArtist"))) {
+        m_commands.setAvailable(QStringLiteral("AddArtist"));
+        connect(artist, &QAction::triggered, this, [this] {
+            RunCommand(m_prompt, QStringLiteral("无法添加艺术家。"), [this] { addArtist(); });
+        });
+    }
     if (QMenu* add = m_commands.menu(QStringLiteral("AddFilm"))) {
         QAction* byHand = new QAction(QString::fromUtf8(ByHandCaption), add);
         byHand->setObjectName(QStringLiteral("act_AddFilmByHand"));
@@ -57,4 +64,9 @@ void TEditCommands::addFilmByHand() {
     int added = 0;
     if (EditMovieProperties(m_window, m_db, record, 0, &added))
         m_hooks.added(added);
+}
+
+void TEditCommands::addArtist() {
+    TArtist_PropertyFrm editor(m_db, m_prompt, 0, m_window);
+    editor.exec();
 }

@@ -10,7 +10,8 @@ class TMainCommands;
 class TUserPrompt;
 
 // The main window's commands that open the film property editor: "编辑影片"
-// (also a double-click that asks for it) and "手动添加..." in the add menu.
+// (also a double-click that asks for it), "手动添加..." in the add menu and
+// "添加艺术家".
 // Wiring only: the editor is its own window over a core editor.
 class TEditCommands : public QObject {
     Q_OBJECT
@@ -29,6 +30,8 @@ public:
     void connectCommands();
     void editFocusedFilm();
     void addFilmByHand();
+    // "添加艺术家": the artist editor for a new person.
+    void addArtist();
 
 private:
     TMainCommands& m_commands;

@@ -1,13 +1,9 @@
 #include "online/ui/Msg_DownLoadPersonInfofrm.h"
 
-int TPersonDownloadRunner::run(TOnlineFlow& flow, const std::function<void()>& start) {
-    if (auto* person = qobject_cast<TPersonDownload*>(&flow))
-        return TMsg_DownLoadPersonInfofrm(*person, m_parent).run(start);
-    return RunFlowWithWindow(flow, start, m_parent);
-}
+#include "online/ui/DesktopBoxOfficeChooser.h"
 
 TPersonDownloadResult DownloadPersonInfo(QWidget* parent, const QString& displayName,
                                          const QString& imdbId, const QString& nameCn) {
-    TPersonDownloadRunner runner(parent);
+    TDesktopFlowRunner runner(parent);
     return DownloadPerson(runner, displayName, imdbId, nameCn);
 }

@@ -12,18 +12,7 @@ public:
         : TOnlineFlowFrm(flow, QStringLiteral("TMsg_DownLoadPersonInfofrm"), parent) {}
 };
 
-// Shows the person download behind its own window and every other flow as
-// the desktop program does: the runner for UpdateStoredPerson.
-class TPersonDownloadRunner : public TOnlineFlowRunner {
-public:
-    explicit TPersonDownloadRunner(QWidget* parent)
-        : m_parent(parent) {}
-    int run(TOnlineFlow& flow, const std::function<void()>& start) override;
-
-private:
-    QWidget* m_parent;
-};
-
-// Downloads a person behind the progress window (modal over parent).
+// Downloads a person behind the progress window (modal over parent); the
+// stored-person update runs with TDesktopFlowRunner, which shows the same window.
 TPersonDownloadResult DownloadPersonInfo(QWidget* parent, const QString& displayName,
                                          const QString& imdbId, const QString& nameCn);

@@ -5,9 +5,11 @@
 #include "online/BoxOfficeSearch.h"
 #include "online/CoverDownload.h"
 #include "online/OnlineFlow.h"
+#include "online/PersonDownload.h"
 #include "online/RatingsDownload.h"
 #include "online/ui/Msg_DownLoadBoxofficeFrm.h"
 #include "online/ui/Msg_DownLoadIMDBInfoFrm.h"
+#include "online/ui/Msg_DownLoadPersonInfofrm.h"
 #include "online/ui/Msg_SearchBoxofficeFrm.h"
 #include "online/ui/msg_DownLoadCoverFrm.h"
 
@@ -77,5 +79,7 @@ int RunFlowWithWindow(TOnlineFlow& flow, const std::function<void()>& start, QWi
         return TMsg_SearchBoxofficeFrm(*search, parent).run(start);
     if (auto* download = qobject_cast<TBoxOfficeDownload*>(&flow))
         return TMsg_DownLoadBoxofficeFrm(*download, parent).run(start);
+    if (auto* person = qobject_cast<TPersonDownload*>(&flow))
+        return TMsg_DownLoadPersonInfofrm(*person, parent).run(start);
     return TOnlineFlowFrm(flow, QStringLiteral("TOnlineFlowFrm"), parent).run(start);
 }
