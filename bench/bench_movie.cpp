@@ -5,6 +5,7 @@
 
 #include "db/Database.h"
 #include "model/MovieLoad.h"
+#include "model/MovieReferenceLists.h"
 #include "model/MovieSave.h"
 #include "model/Movies.h"
 
@@ -54,6 +55,16 @@ void BM_SaveReplace(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveReplace)->Unit(benchmark::kMillisecond);
+
+// What the film editor reads before it shows a film: every combo's list and,
+// with the history on, the earlier answers of the editable combos.
+void BM_EditorLists(benchmark::State& state) {
+    TDatabase& db = Catalogue();
+    const bool withHistory = state.range(0) != 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadMovieReferenceLists(db, withHistory).audioLanguages.size());
+}
+BENCHMARK(BM_EditorLists)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

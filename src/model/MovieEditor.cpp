@@ -108,16 +108,25 @@ TMovieEditor::TMovieEditor(TDatabase& database, TUserPrompt& prompt, const TMovi
     , m_paths(paths) {}
 
 bool TMovieEditor::open() {
-    const bool withHistory = ReadOptionsSettings(m_paths.settingsPath).disHistoryList;
     const bool read = RunCommand(m_prompt, QStringLiteral("无法读取影片资料。"), [&] {
         TMovies record = m_record;
-        m_lists = LoadMovieReferenceLists(m_database, withHistory);
+        m_lists = LoadMovieReferenceLists(m_database, false);
         if (!isNew())
             GetInfoOnDB(m_database, m_filmId, record);
         m_record = record;
     });
     m_form = FormFromMovie(m_record);
     return read;
+}
+
+void TMovieEditor::setEarlierAnswers(const TMovieReferenceLists& answers) {
+    m_lists.cdLocations = answers.cdLocations;
+    m_lists.burnNames = answers.burnNames;
+    m_lists.burnLocations = answers.burnLocations;
+    m_lists.audioLanguages = answers.audioLanguages;
+    m_lists.audioFormats = answers.audioFormats;
+    m_lists.audioChannels = answers.audioChannels;
+    m_lists.audioBitRates = answers.audioBitRates;
 }
 
 bool TMovieEditor::save() {

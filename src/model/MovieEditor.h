@@ -38,6 +38,11 @@ public:
     // when the catalogue cannot be read.
     bool open();
 
+    // The earlier answers the editable combos offer, read off the window's
+    // thread (ReadEarlierAnswers) after open(); until they come the combos
+    // offer none.
+    void setEarlierAnswers(const TMovieReferenceLists& answers);
+
     bool isNew() const { return m_filmId == 0; }
     int filmId() const { return m_filmId; }
     const TMovies& record() const { return m_record; }

@@ -91,8 +91,14 @@ TMovieReferenceLists LoadMovieReferenceLists(TDatabase& database, bool withHisto
     lists.burnType = ReadIdNames(query, QStringLiteral("DICT_BURNCDTYPE"));
     lists.mpaa = WithMore(ReadIdNames(query, QStringLiteral("DICT_MPAA")));
     lists.hk = WithMore(ReadIdNames(query, QStringLiteral("DICT_HK")));
-    if (!withHistory)
-        return lists;
+    if (withHistory)
+        ReadEarlierAnswers(database, lists);
+    return lists;
+}
+
+void ReadEarlierAnswers(TDatabase& database, TMovieReferenceLists& lists) {
+    TTransaction transaction(database, TTransaction::Access::ReadOnly);
+    TQuery query(transaction);
     const QString audio = QStringLiteral("COLLECTION_AUDIO");
     lists.cdLocations = ReadHistory(query, QStringLiteral("COLLECTION"), "CD_LOCATION");
     lists.burnNames = ReadHistory(query, QStringLiteral("COLLECTION_BURNS"), "NAME");
@@ -101,7 +107,6 @@ TMovieReferenceLists LoadMovieReferenceLists(TDatabase& database, bool withHisto
     lists.audioFormats = ReadHistory(query, audio, "FORMAT");
     lists.audioChannels = ReadHistory(query, audio, "CHANNEL");
     lists.audioBitRates = ReadHistory(query, audio, "BITRATE");
-    return lists;
 }
 
 QStringList RatingChoices(const TIdNameList& ratings, const QString& storedName) {

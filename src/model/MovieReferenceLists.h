@@ -43,6 +43,10 @@ struct TMovieReferenceLists {
 // Reads every list in one read-only transaction; withHistory is the
 // "Options"/"DisHistoryList" setting (default true).
 TMovieReferenceLists LoadMovieReferenceLists(TDatabase& database, bool withHistory);
+// Reads the earlier answers only (cdLocations … audioBitRates). It reads every
+// copy, audio track and burned disc (seconds at 200,000 films): windows run it
+// off their thread (TBackgroundReader) and offer the answers when they come.
+void ReadEarlierAnswers(TDatabase& database, TMovieReferenceLists& lists);
 
 // The names a rating combo offers for a stored name: the table's names, "……",
 // and the stored name appended when it is not among them, so that opening and

@@ -246,6 +246,22 @@ private Q_SLOTS:
             (QStringList{"2", "3"}));
     }
 
+    // The bought disc's earlier locations come from a read of every copy off
+    // the window's thread; when they arrive the film's own location stays.
+    void earlierLocationsArriveLater() {
+        const int id = storeFilm(QStringLiteral("旧片名"));
+        const int other = storeFilm(QStringLiteral("另一部"));
+        m_cat->exec("update COLLECTION set CD_LOCATION = :L where FILMID = :ID",
+                    {{"L", QStringLiteral("抽屉")}, {"ID", id}});
+        m_cat->exec("update COLLECTION set CD_LOCATION = :L where FILMID = :ID",
+                    {{"L", QStringLiteral("书柜第二层")}, {"ID", other}});
+        auto frm = window(id);
+        QVERIFY(frm);
+        QComboBox* location = frm->pages()->cdLocation;
+        QTRY_VERIFY(location->findText(QStringLiteral("书柜第二层")) >= 0);
+        QCOMPARE(location->currentText(), QStringLiteral("抽屉"));
+    }
+
     // Whatever was done in the window, cancelling leaves the catalogue as it was.
     void cancelLeavesCatalogueUnchanged() {
         const int id = storeFilm(QStringLiteral("不改的影片"));

@@ -6,6 +6,7 @@
 #include "app/UserPrompt.h"
 #include "app/ui/MessageBoxPrompt.h"
 #include "app/ui/UserFont.h"
+#include "db/BackgroundReader.h"
 #include "editors/ui/MoviePropertyPages.h"
 #include "editors/ui/MovieProperty_AudioPropertyFrm.h"
 #include "editors/ui/MovieProperty_BurnPropertyFrm.h"
@@ -271,7 +272,20 @@ bool TMoviePropertyFrm::load() {
         opened = true;
     });
     updateCommands();
+    if (opened && ReadOptionsSettings(m_paths.settingsPath).disHistoryList)
+        readEarlierAnswers();
     return opened;
+}
+
+void TMoviePropertyFrm::readEarlierAnswers() {
+    m_answersReader = std::make_unique<TBackgroundReader>(m_db);
+    m_answersReader->start([this](TDatabase& own) { ReadEarlierAnswers(own, m_answers); },
+                           [this](bool ok) {
+                               if (!ok)
+                                   return;
+                               m_editor.setEarlierAnswers(m_answers);
+                               m_pages->setCdLocations(m_answers.cdLocations);
+                           });
 }
 
 void TMoviePropertyFrm::buildCategoryMenu() {

@@ -3,13 +3,16 @@
 #include "model/MovieEditor.h"
 
 #include <QDialog>
+
 #include <QHash>
+#include <memory>
 
 #include <functional>
 #include <optional>
 
 class QAction;
 class QMenu;
+class TBackgroundReader;
 class TDatabase;
 class TMoviePropertyPages;
 class TRibbon;
@@ -64,6 +67,7 @@ private:
     void connectPages();
     void connectCover();
     void buildCategoryMenu();
+    void readEarlierAnswers();
     void fillCategoryMenu(QMenu* menu, const TCategoryMenuNode& node);
 
     // Controls → form, the command, form → controls; false when it threw.
@@ -114,6 +118,10 @@ private:
     TDatabase& m_db;
     TUserPrompt& m_prompt;
     TMovieEditor m_editor;
+    // The combos' earlier answers, read on a thread of their own (see load());
+    // the reader goes first when the window closes (it waits for the thread).
+    TMovieReferenceLists m_answers;
+    std::unique_ptr<TBackgroundReader> m_answersReader;
     TMovieEditor::TPaths m_paths;
     TChoosers m_choosers;
     TRibbon* m_ribbon = nullptr;

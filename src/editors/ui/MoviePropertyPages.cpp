@@ -670,8 +670,15 @@ void TMoviePropertyPages::setLists(const TMovieReferenceLists& lists) {
     SetItems(threeD, lists.threeD.names);
     SetItems(cdType, lists.cdType.names);
     SetItems(burnType, lists.burnType.names);
-    SetItems(cdLocation, lists.cdLocations);
+    setCdLocations(lists.cdLocations);
     setHardDisks(lists.hardDisk);
+}
+
+void TMoviePropertyPages::setCdLocations(const QStringList& locations) {
+    const QString typed = cdLocation->currentText();
+    SetItems(cdLocation, locations);
+    const QSignalBlocker quiet(cdLocation);
+    cdLocation->setEditText(typed);
 }
 
 void TMoviePropertyPages::setHardDisks(const TIdNameList& hardDisks) {

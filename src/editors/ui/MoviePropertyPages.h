@@ -39,6 +39,8 @@ public:
     // change while the editor is open.
     void setLists(const TMovieReferenceLists& lists);
     void setHardDisks(const TIdNameList& hardDisks);
+    // The bought disc's earlier locations, offered once read; the typed text stays.
+    void setCdLocations(const QStringList& locations);
 
     void showForm(const TMovieForm& form, const QString& posterFolder);
     void collect(TMovieForm& form) const;
