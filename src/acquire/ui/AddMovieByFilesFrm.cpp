@@ -16,6 +16,7 @@
 #include "online/ui/Msg_DownLoadFilmInfoFrm.h"
 #include "online/ui/Msg_SearchFilmOnlineFrm.h"
 #include "reference/ui/HDManagerFrm.h"
+#include "widgets/FormControls.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -47,76 +48,9 @@ const QString MediaFilter =
                    "*.mpg *.mp4 *.mov *.wmv *.asf *.mts *.iso *.tp *.flv *.pmp *.3gp *.m4v *.mdf "
                    "*.nrg)");
 
-template <typename T> T* Named(T* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = Named(new QPushButton(caption, parent), name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QComboBox* Combo(QWidget* parent, const char* name, bool editable = false) {
-    auto* combo = Named(new QComboBox(parent), name);
-    combo->setEditable(editable);
-    if (editable)
-        combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(8);
-    return combo;
-}
-
-QDateEdit* DateBox(QWidget* parent, const char* name) {
-    auto* box = Named(new QDateEdit(parent), name);
-    box->setCalendarPopup(true);
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return box;
-}
-
-QTreeWidget* List(QWidget* parent, const char* name, const QStringList& columns, int hidden) {
-    auto* list = Named(new QTreeWidget(parent), name);
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setColumnCount(int(columns.size()) + hidden);
-    list->setHeaderLabels(columns);
-    for (int i = 0; i < hidden; ++i)
-        list->setColumnHidden(int(columns.size()) + i, true);
-    return list;
-}
-
-void SetItems(QComboBox* combo, const QStringList& items) {
-    const QSignalBlocker quiet(combo);
-    const QString typed = combo->isEditable() ? combo->currentText() : QString();
-    combo->clear();
-    combo->addItems(items);
-    combo->setCurrentIndex(-1);
-    if (combo->isEditable())
-        combo->setEditText(typed);
-}
-
 void ShowId(QComboBox* combo, const TIdNameList& list, int id) {
     const QSignalBlocker quiet(combo);
     combo->setCurrentIndex(list.indexOfId(id));
-}
-
-QList<int> SelectedRows(const QTreeWidget* list) {
-    QList<int> rows;
-    for (int row = 0; row < list->topLevelItemCount(); ++row)
-        if (list->topLevelItem(row)->isSelected())
-            rows << row;
-    return rows;
-}
-
-std::optional<int> SelectedRow(const QTreeWidget* list) {
-    const QList<int> rows = SelectedRows(list);
-    return rows.isEmpty() ? std::nullopt : std::optional<int>(rows.first());
-}
-
-void SetText(QLineEdit* edit, const QString& text) {
-    if (edit->text() != text)
-        edit->setText(text);
 }
 
 } // namespace
@@ -480,7 +414,7 @@ void TAddMovieByFilesFrm::collect() {
     if (m_coverFromFolder)
         form.coverFromFolder = m_coverFromFolder->isChecked();
     form.capacity = m_capacity->value();
-    form.collDate = m_collDate->date();
+    form.collDate = ReadDate(m_collDate);
     form.number = m_number->text();
     form.mediaId = lists.media.idAt(m_media->currentIndex());
     form.filmVersionId = lists.filmVersion.idAt(m_filmVersion->currentIndex());
@@ -490,7 +424,7 @@ void TAddMovieByFilesFrm::collect() {
     form.cdTypeId = lists.cdType.idAt(m_cdType->currentIndex());
     form.cdCount = m_cdCount->value();
     form.cdLocation = m_cdLocation->currentText();
-    form.cdDate = m_cdDate->date();
+    form.cdDate = ReadDate(m_cdDate);
     // An untouched price keeps the exact amount (the box shows two decimals).
     if (!qFuzzyCompare(m_cdPrice->value() + 1, std::round(m_shownPrice.toDouble() * 100) / 100 + 1))
         form.cdPrice = TDecimal(std::llround(m_cdPrice->value() * 10000), 4);
@@ -519,7 +453,7 @@ void TAddMovieByFilesFrm::showForm() {
             {file.FileName, file.DisplaySize, file.FullFileName, QString::number(file.FileSize)}));
     m_fileDelete->setEnabled(!form.files.isEmpty());
     m_capacity->setValue(form.capacity);
-    m_collDate->setDate(form.collDate);
+    ShowDate(m_collDate, form.collDate);
     SetText(m_number, form.number);
     ShowId(m_media, lists.media, form.mediaId);
     ShowId(m_filmVersion, lists.filmVersion, form.filmVersionId);
@@ -533,7 +467,7 @@ void TAddMovieByFilesFrm::showForm() {
     m_cdCount->setValue(form.cdCount);
     if (m_cdLocation->currentText() != form.cdLocation)
         m_cdLocation->setEditText(form.cdLocation);
-    m_cdDate->setDate(form.cdDate);
+    ShowDate(m_cdDate, form.cdDate);
     m_shownPrice = form.cdPrice;
     m_cdPrice->setValue(std::round(form.cdPrice.toDouble() * 100) / 100);
     ShowId(m_hardDisk, lists.hardDisk, form.hardDiskId);

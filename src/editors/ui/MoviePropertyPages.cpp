@@ -1,6 +1,7 @@
 #include "editors/ui/MoviePropertyPages.h"
 
 #include "model/Movies.h"
+#include "widgets/FormControls.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -29,117 +30,8 @@
 
 namespace {
 
-// Date boxes show an empty text for "no date": their lowest date stands for it.
-const QDate NoDate(1900, 1, 1);
 constexpr QSize ThumbnailSize(120, 150);
 constexpr QSize CoverSize(200, 280);
-
-template <typename T> T* Named(T* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QLineEdit* Edit(QWidget* parent, const char* name) {
-    return Named(new QLineEdit(parent), name);
-}
-
-// Buttons never act on Enter: the boxes of a form take Enter as typing.
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = Named(new QPushButton(caption, parent), name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QComboBox* Combo(QWidget* parent, const char* name, bool editable = false) {
-    auto* combo = Named(new QComboBox(parent), name);
-    combo->setEditable(editable);
-    if (editable)
-        combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(10);
-    return combo;
-}
-
-QPlainTextEdit* Memo(QWidget* parent, const char* name) {
-    auto* memo = Named(new QPlainTextEdit(parent), name);
-    memo->setTabChangesFocus(true);
-    return memo;
-}
-
-QDoubleSpinBox* Money(QWidget* parent, const char* name, const QString& symbol) {
-    auto* box = Named(new QDoubleSpinBox(parent), name);
-    box->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    box->setGroupSeparatorShown(true);
-    box->setPrefix(symbol);
-    box->setDecimals(2);
-    box->setRange(-1e13, 1e13);
-    box->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    return box;
-}
-
-QDateEdit* DateBox(QWidget* parent, const char* name) {
-    auto* box = Named(new QDateEdit(parent), name);
-    box->setCalendarPopup(true);
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    box->setMinimumDate(NoDate);
-    box->setSpecialValueText(QStringLiteral(" "));
-    return box;
-}
-
-QTreeWidget* List(QWidget* parent, const char* name, const QStringList& columns,
-                  int hiddenColumns = 0) {
-    auto* list = Named(new QTreeWidget(parent), name);
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->setColumnCount(int(columns.size()) + hiddenColumns);
-    list->setHeaderLabels(columns);
-    for (int i = 0; i < hiddenColumns; ++i)
-        list->setColumnHidden(int(columns.size()) + i, true);
-    list->header()->setStretchLastSection(true);
-    return list;
-}
-
-// A read-only box whose value comes from a picker behind its button.
-QWidget* ButtonEdit(QWidget* parent, const char* editName, const char* buttonName, QLineEdit*& edit,
-                    QToolButton*& button) {
-    auto* box = new QWidget(parent);
-    edit = Edit(box, editName);
-    edit->setReadOnly(true);
-    button = Named(new QToolButton(box), buttonName);
-    button->setText(QStringLiteral("..."));
-    auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    layout->addWidget(edit, 1);
-    layout->addWidget(button);
-    return box;
-}
-
-void SetItems(QComboBox* combo, const QStringList& items) {
-    const QSignalBlocker quiet(combo);
-    combo->clear();
-    combo->addItems(items);
-    combo->setCurrentIndex(-1);
-}
-
-void SetText(QLineEdit* edit, const QString& text) {
-    if (edit->text() != text)
-        edit->setText(text);
-}
-
-void SetText(QPlainTextEdit* memo, const QString& text) {
-    if (memo->toPlainText() != text)
-        memo->setPlainText(text);
-}
-
-void ShowDate(QDateEdit* box, const QDate& date) {
-    box->setDate(date.isValid() && date > NoDate ? date : NoDate);
-}
-
-QDate ReadDate(const QDateEdit* box) {
-    return box->date() == NoDate ? QDate() : box->date();
-}
 
 double Rounded2(const TDecimal& amount) {
     return std::round(amount.toDouble() * 100) / 100;
@@ -675,10 +567,7 @@ void TMoviePropertyPages::setLists(const TMovieReferenceLists& lists) {
 }
 
 void TMoviePropertyPages::setCdLocations(const QStringList& locations) {
-    const QString typed = cdLocation->currentText();
     SetItems(cdLocation, locations);
-    const QSignalBlocker quiet(cdLocation);
-    cdLocation->setEditText(typed);
 }
 
 void TMoviePropertyPages::setHardDisks(const TIdNameList& hardDisks) {
@@ -904,18 +793,11 @@ void TMoviePropertyPages::collect(TMovieForm& form) const {
 }
 
 QList<int> TMoviePropertyPages::selectedRows(const QTreeWidget* list) {
-    QList<int> rows;
-    for (int row = 0; row < list->topLevelItemCount(); ++row)
-        if (list->topLevelItem(row)->isSelected())
-            rows << row;
-    return rows;
+    return SelectedRows(list);
 }
 
 std::optional<int> TMoviePropertyPages::selectedRow(const QTreeWidget* list) {
-    const QList<int> rows = selectedRows(list);
-    if (rows.isEmpty())
-        return std::nullopt;
-    return rows.first();
+    return SelectedRow(list);
 }
 
 QList<int> TMoviePropertyPages::selectedPosters() const {
