@@ -11,6 +11,7 @@
 #include "media/MediaInfoOnFile.h"
 #include "media/SubtitleLanguages.h"
 #include "model/CoverStore.h"
+#include "model/MediaFileList.h"
 #include "model/Movies.h"
 #include "model/PosterStore.h"
 #include "online/SearchAndDownload.h"
@@ -28,23 +29,6 @@ const QString Title = QStringLiteral("提示");
 
 qint64 SizeOnDisk(const QString& path) {
     return QFileInfo(ToSlashSeparators(path)).size();
-}
-
-TMediaFile MediaFileRow(const QString& path) {
-    const qint64 size = SizeOnDisk(path);
-    return TMediaFile{0, LastPathComponent(path), path, FormatByteSize(size), size};
-}
-
-// Two names of one file: separators and "." / ".." steps do not count.
-QString SamePathKey(const QString& path) {
-    return QFileInfo(ToSlashSeparators(path)).absoluteFilePath();
-}
-
-double ListedCapacity(const TMediaFileList& files) {
-    qint64 total = 0;
-    for (const TMediaFile& file : files)
-        total += file.FileSize;
-    return CapacityInGigabytes(total);
 }
 
 template <typename List> bool ValidRow(const List& list, std::optional<int> row) {
@@ -164,39 +148,14 @@ void TFileAddition::derive() {
 }
 
 int TFileAddition::addFiles(const QStringList& paths) {
-    QStringList listed;
-    for (const TMediaFile& file : m_form.files)
-        listed << SamePathKey(file.FullFileName);
-    int added = 0;
-    for (const QString& path : paths) {
-        if (path.isEmpty() || listed.contains(SamePathKey(path)))
-            continue;
-        listed << SamePathKey(path);
-        m_form.files << MediaFileRow(path);
-        ++added;
-    }
+    const int added = AppendMediaFiles(m_form.files, paths);
     derive();
     return added;
 }
 
 bool TFileAddition::removeFiles(const QList<int>& rows) {
-    if (rows.isEmpty()) {
-        m_prompt.hint(QStringLiteral("请先选择需要从列表中删除的文件！  "));
+    if (!RemoveMediaFilesAsked(m_prompt, m_form.files, rows))
         return false;
-    }
-    const QString question = rows.size() == 1 && ValidRow(m_form.files, rows.first())
-                                 ? QStringLiteral("是否确定将文件“") +
-                                       m_form.files.at(rows.first()).FileName +
-                                       QStringLiteral("”从列表中删除？")
-                                 : QStringLiteral("是否确定将选定文件从列表删除？");
-    if (!m_prompt.askYesNo(Title, question))
-        return false;
-    QList<int> doomed = rows;
-    std::sort(doomed.begin(), doomed.end(), std::greater<int>());
-    doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
-    for (int row : doomed)
-        if (ValidRow(m_form.files, row))
-            m_form.files.removeAt(row);
     if (m_form.files.isEmpty()) {
         m_form.capacity = 0;
         return true;

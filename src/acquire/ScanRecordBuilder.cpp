@@ -31,10 +31,6 @@ qint64 TotalSize(const QStringList& files) {
 
 } // namespace
 
-double CapacityInGigabytes(qint64 bytes) {
-    return std::round(double(bytes) / 1073741824.0 * 100.0) / 100.0;
-}
-
 TScanRecordBuilder::TScanRecordBuilder(TDatabase& catalogue, TUserPrompt& prompt,
                                        std::shared_ptr<const TVolumeTable> volumes,
                                        TScanRecordChoices choices)
@@ -81,14 +77,8 @@ void TScanRecordBuilder::setCopy(TMovies& movie, const QString& savePath, qint64
 
 void TScanRecordBuilder::addMediaFiles(TMovies& movie, const QStringList& files) const {
     TMediaFileList list;
-    for (const QString& file : files) {
-        TMediaFile media;
-        media.FileName = LastPathComponent(file);
-        media.FileSize = FileSize(file);
-        media.DisplaySize = FormatByteSize(media.FileSize);
-        media.FullFileName = file;
-        list.append(media);
-    }
+    for (const QString& file : files)
+        list.append(MediaFileRow(file));
     movie.Set_Coll_MediaFiles(list);
     if (!files.isEmpty())
         GetMediaInfoOnFile(movie, files.first(), m_prompt, &m_catalogue);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/MediaFileList.h"
 #include "model/MovieReferenceLists.h"
 
 #include <QString>
@@ -58,6 +59,3 @@ private:
     TScanRecordChoices m_choices;
     TMovieReferenceLists m_lists;
 };
-
-// Capacity in gigabytes, rounded to 2 decimals, as the copy stores it.
-double CapacityInGigabytes(qint64 bytes);

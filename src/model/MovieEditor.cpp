@@ -7,6 +7,7 @@
 #include "app/UserPrompt.h"
 #include "media/MediaInfoOnFile.h"
 #include "model/CoverStore.h"
+#include "model/MediaFileList.h"
 #include "model/MovieLoad.h"
 #include "model/MovieSave.h"
 #include "model/PosterStore.h"
@@ -24,7 +25,6 @@
 namespace {
 
 const QString Title = QStringLiteral("提示");
-constexpr qint64 BytesPerGB = 1073741824;
 constexpr qint64 SmallCoverBytes = 102400;
 
 void Hint(TUserPrompt& prompt, const QString& text) {
@@ -45,34 +45,10 @@ QString FolderOf(const QString& path) {
     return cut < 0 ? QString() : path.left(cut);
 }
 
-QString FileNameOf(const QString& path) {
-    return path.mid(LastSeparator(path) + 1);
-}
-
 QString WithoutTrailingSeparator(QString folder) {
     while (folder.size() > 1 && (folder.endsWith(u'/') || folder.endsWith(u'\\')))
         folder.chop(1);
     return folder;
-}
-
-QString SamePathKey(const QString& path) {
-    return QDir::cleanPath(QDir::fromNativeSeparators(path));
-}
-
-double Gigabytes(qint64 bytes) {
-    return std::round(double(bytes) / BytesPerGB * 100.0) / 100.0;
-}
-
-double ListedCapacity(const TMediaFileList& files) {
-    qint64 total = 0;
-    for (const TMediaFile& file : files)
-        total += file.FileSize;
-    return Gigabytes(total);
-}
-
-TMediaFile MediaFileRow(const QString& path) {
-    const qint64 size = QFileInfo(path).size();
-    return TMediaFile{0, FileNameOf(path), path, FormatByteSize(size), size};
 }
 
 template <typename List> bool ValidRow(const List& list, std::optional<int> row) {
@@ -172,17 +148,7 @@ void TMovieEditor::listedFilesChanged() {
 }
 
 int TMovieEditor::addMediaFiles(const QStringList& paths) {
-    QStringList listed;
-    for (const TMediaFile& file : m_form.files)
-        listed << SamePathKey(file.FullFileName);
-    int added = 0;
-    for (const QString& path : paths) {
-        if (path.isEmpty() || listed.contains(SamePathKey(path)))
-            continue;
-        listed << SamePathKey(path);
-        m_form.files << MediaFileRow(path);
-        ++added;
-    }
+    const int added = AppendMediaFiles(m_form.files, paths);
     if (added == 0)
         return 0;
     const TMediaFile& first = m_form.files.first();
@@ -197,16 +163,7 @@ int TMovieEditor::addMediaFiles(const QStringList& paths) {
 }
 
 bool TMovieEditor::removeMediaFiles(const QList<int>& rows) {
-    if (rows.isEmpty()) {
-        Hint(m_prompt, QStringLiteral("请先选择需要从列表中删除的文件！  "));
-        return false;
-    }
-    const QString question = rows.size() == 1 && ValidRow(m_form.files, rows.first())
-                                 ? QStringLiteral("是否确定将文件“") +
-                                       m_form.files.at(rows.first()).FileName +
-                                       QStringLiteral("”从列表中删除？")
-                                 : QStringLiteral("是否确定将选定文件从列表删除？");
-    if (!Ask(m_prompt, question) || !RemoveRows(m_form.files, rows))
+    if (!RemoveMediaFilesAsked(m_prompt, m_form.files, rows))
         return false;
     listedFilesChanged();
     return true;
@@ -485,7 +442,7 @@ bool TMovieEditor::importBluRayFolder(const QString& folder, const TVolumeTable&
             mainSize = size;
         }
     }
-    m_form.capacity = Gigabytes(total);
+    m_form.capacity = CapacityInGigabytes(total);
     if (!mainFile.isEmpty()) {
         if (m_form.files.isEmpty()) {
             m_form.files = {MediaFileRow(mainFile)};
