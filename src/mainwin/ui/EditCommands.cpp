@@ -1,5 +1,9 @@
 #include "mainwin/ui/EditCommands.h"
 
+#include "acquire/ui/AddMovieByBDMVFrm.h"
+#include "acquire/ui/AddMovieByFilesFrm.h"
+#include "acquire/ui/AddMovieBySearchHDFrm.h"
+#include "acquire/ui/AddMovieByTitleBatchFrm.h"
 #include "app/AppGlobals.h"
 #include "app/Failure.h"
 #include "app/Settings.h"
@@ -47,6 +51,7 @@ void TEditCommands::connectCommands() {
         connect(byHand, &QAction::triggered, this, [this] {
             RunCommand(m_prompt, QStringLiteral("无法添加影片。"), [this] { addFilmByHand(); });
         });
+        connectAddWindows(add);
     }
 }
 
@@ -69,4 +74,37 @@ void TEditCommands::addFilmByHand() {
 void TEditCommands::addArtist() {
     TArtist_PropertyFrm editor(m_db, m_prompt, 0, m_window);
     editor.exec();
+}
+
+void TEditCommands::connectAddWindows(QMenu* add) {
+    // A window that adds one film reports its ID (0: none added); the batch
+    // windows report how many they added.
+    const QList<std::pair<QString, std::function<void()>>> windows{
+        {QStringLiteral("从媒体文件添加..."),
+         [this] { filmAdded(RunAddMovieByFiles(m_window, m_db)); }},
+        {QStringLiteral("导入蓝光文件夹..."),
+         [this] { filmAdded(RunAddMovieByBDMV(m_window, m_db)); }},
+        {QStringLiteral("扫描硬盘添加..."),
+         [this] { filmsAdded(RunAddMovieBySearchHD(m_window, m_db)); }},
+        {QStringLiteral("按片名批量添加..."),
+         [this] { filmsAdded(RunAddMovieByTitleBatch(m_window, m_db)); }},
+    };
+    for (QAction* entry : add->actions())
+        for (const auto& [caption, open] : windows)
+            if (entry->text() == caption) {
+                entry->setEnabled(true);
+                connect(entry, &QAction::triggered, this, [this, open = open] {
+                    RunCommand(m_prompt, QStringLiteral("无法添加影片。"), open);
+                });
+            }
+}
+
+void TEditCommands::filmAdded(int filmId) {
+    if (filmId > 0)
+        m_hooks.added(filmId);
+}
+
+void TEditCommands::filmsAdded(int count) {
+    if (count > 0)
+        m_hooks.manyAdded();
 }

@@ -567,7 +567,11 @@ void TmainFrm::connectCommands() {
     (new TEditCommands(*m_commands, m_db, m_prompt, this,
                        {[this] { return currentFilmId(); },
                         [this](int filmId) { afterFilmAdded(filmId); },
-                        [this](int filmId) { afterFilmEdited(filmId); }}))
+                        [this](int filmId) { afterFilmEdited(filmId); },
+                        [this] {
+                            fillClassTrees();
+                            ShowAllFilms();
+                        }}))
         ->connectCommands();
     (new TOptionsCommands(
          *m_commands, m_db, m_prompt, this, [this]() -> auto& { return m_options; }))
