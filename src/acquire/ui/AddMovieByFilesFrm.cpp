@@ -9,6 +9,7 @@
 #include "editors/ui/MoviePropertyFrm.h"
 #include "editors/ui/MovieProperty_BurnPropertyFrm.h"
 #include "editors/ui/MovieProperty_SubPropertyFrm.h"
+#include "editors/ui/SaveModeBox.h"
 #include "model/PosterStore.h"
 #include "online/NewFilmBoxOffice.h"
 #include "online/ui/AddMovieByFiles_MultResultFrm.h"
@@ -245,99 +246,24 @@ QWidget* TAddMovieByFilesFrm::buildClasses() {
 }
 
 QWidget* TAddMovieByFilesFrm::buildSaveModes() {
-    auto* box = Named(new QGroupBox(QStringLiteral("保存方式")), "grp_Coll_SaveMode");
-    m_saveModes = new QButtonGroup(box);
-    auto* radios = new QHBoxLayout;
-    const QString captions[] = {QStringLiteral("购买的光盘"), QStringLiteral("硬盘保存"),
-                                QStringLiteral("刻录保存")};
-    for (int mode = 0; mode < 3; ++mode) {
-        auto* radio = new QRadioButton(captions[mode], box);
-        radio->setObjectName(QStringLiteral("rb_Coll_SaveMode%1").arg(mode));
-        m_saveModes->addButton(radio, mode);
-        radios->addWidget(radio);
-    }
-    radios->addStretch(1);
-
-    m_discPanel = Named(new QWidget(box), "pnl_Coll_Disc");
-    m_cdType = Combo(m_discPanel, "cbb_Coll_CD_Type");
-    m_cdCount = Named(new QSpinBox(m_discPanel), "spe_Coll_CD_Count");
-    m_cdCount->setRange(0, 9999);
-    m_cdLocation = Combo(m_discPanel, "cbb_Coll_CD_Location", true);
-    m_cdDate = DateBox(m_discPanel, "de_Coll_CD_Date");
-    m_cdPrice = Named(new QDoubleSpinBox(m_discPanel), "cur_Coll_CD_Price");
-    m_cdPrice->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    m_cdPrice->setGroupSeparatorShown(true);
-    m_cdPrice->setPrefix(QStringLiteral("￥"));
-    m_cdPrice->setDecimals(2);
-    m_cdPrice->setRange(-1e13, 1e13);
-    m_cdPrice->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    auto* disc = new QGridLayout(m_discPanel);
-    disc->setContentsMargins(0, 0, 0, 0);
-    disc->addWidget(new QLabel(QStringLiteral("碟片类型："), m_discPanel), 0, 0);
-    disc->addWidget(m_cdType, 0, 1);
-    disc->addWidget(new QLabel(QStringLiteral("碟数："), m_discPanel), 0, 2);
-    disc->addWidget(m_cdCount, 0, 3);
-    disc->addWidget(new QLabel(QStringLiteral("保存位置："), m_discPanel), 1, 0);
-    disc->addWidget(m_cdLocation, 1, 1, 1, 3);
-    disc->addWidget(new QLabel(QStringLiteral("购买日期："), m_discPanel), 2, 0);
-    disc->addWidget(m_cdDate, 2, 1);
-    disc->addWidget(new QLabel(QStringLiteral("价格："), m_discPanel), 2, 2);
-    disc->addWidget(m_cdPrice, 2, 3);
-    disc->setColumnStretch(1, 1);
-    disc->setColumnStretch(3, 1);
-    disc->setRowStretch(3, 1);
-
-    m_hardDiskPanel = Named(new QWidget(box), "pnl_Coll_HD");
-    m_hardDisk = Combo(m_hardDiskPanel, "cbb_Coll_HD_HDList");
-    auto* manager = Button(m_hardDiskPanel, "btn_Coll_HDManager", QStringLiteral("硬盘管理"));
-    connect(manager, &QPushButton::clicked, this, &TAddMovieByFilesFrm::manageHardDisks);
-    auto* disk = new QGridLayout(m_hardDiskPanel);
-    disk->setContentsMargins(0, 0, 0, 0);
-    disk->addWidget(new QLabel(QStringLiteral("选择硬盘："), m_hardDiskPanel), 0, 0);
-    disk->addWidget(m_hardDisk, 0, 1);
-    disk->addWidget(manager, 0, 2);
-    disk->setColumnStretch(1, 1);
-    disk->setRowStretch(1, 1);
-
-    m_burnPanel = Named(new QWidget(box), "pnl_Coll_Burn");
-    m_burnType = Combo(m_burnPanel, "cbb_Coll_Burn_Type");
-    m_burnCount = Named(new QSpinBox(m_burnPanel), "spe_Coll_Burn_Count");
-    m_burnCount->setRange(0, 9999);
-    auto* discs =
-        Named(new QGroupBox(QStringLiteral("碟片编号"), m_burnPanel), "grp_Coll_Burn_Disk");
-    m_burns =
-        List(discs, "lst_Coll_Burn_DiskList",
-             {QStringLiteral("碟片编号"), QStringLiteral("保存位置"), QStringLiteral("备注")}, 0);
-    m_burns->setSelectionMode(QAbstractItemView::SingleSelection);
-    auto* burnAdd = Button(discs, "btn_Coll_Burn_Add", QStringLiteral("增加"));
-    m_burnEdit = Button(discs, "btn_Coll_Burn_Edit", QStringLiteral("编辑"));
-    m_burnDelete = Button(discs, "btn_Coll_Burn_Del", QStringLiteral("删除"));
-    connect(burnAdd, &QPushButton::clicked, this, &TAddMovieByFilesFrm::addBurn);
+    m_saveModeBox = new TSaveModeBox;
+    TSaveModeBox& b = *m_saveModeBox;
+    m_cdType = b.cdType;
+    m_cdCount = b.cdCount;
+    m_cdLocation = b.cdLocation;
+    m_cdDate = b.cdDate;
+    m_cdPrice = b.cdPrice;
+    m_hardDisk = b.hardDisk;
+    m_burnType = b.burnType;
+    m_burnCount = b.burnCount;
+    m_burns = b.burns;
+    m_burnEdit = b.burnEdit;
+    m_burnDelete = b.burnDelete;
+    connect(b.hardDiskManager, &QPushButton::clicked, this, &TAddMovieByFilesFrm::manageHardDisks);
+    connect(b.burnAdd, &QPushButton::clicked, this, &TAddMovieByFilesFrm::addBurn);
     connect(m_burnEdit, &QPushButton::clicked, this, &TAddMovieByFilesFrm::editBurn);
     connect(m_burnDelete, &QPushButton::clicked, this, &TAddMovieByFilesFrm::removeBurn);
-    auto* discButtons = new QVBoxLayout;
-    for (QPushButton* button : {burnAdd, m_burnEdit, m_burnDelete})
-        discButtons->addWidget(button);
-    discButtons->addStretch(1);
-    auto* discsLayout = new QHBoxLayout(discs);
-    discsLayout->addWidget(m_burns, 1);
-    discsLayout->addLayout(discButtons);
-    auto* burned = new QGridLayout(m_burnPanel);
-    burned->setContentsMargins(0, 0, 0, 0);
-    burned->addWidget(new QLabel(QStringLiteral("碟片类型："), m_burnPanel), 0, 0);
-    burned->addWidget(m_burnType, 0, 1);
-    burned->addWidget(new QLabel(QStringLiteral("碟数："), m_burnPanel), 0, 2);
-    burned->addWidget(m_burnCount, 0, 3);
-    burned->addWidget(discs, 1, 0, 1, 4);
-    burned->setColumnStretch(1, 1);
-    burned->setColumnStretch(3, 1);
-
-    auto* layout = new QVBoxLayout(box);
-    layout->addLayout(radios);
-    layout->addWidget(m_discPanel, 1);
-    layout->addWidget(m_hardDiskPanel, 1);
-    layout->addWidget(m_burnPanel, 1);
-    return box;
+    return m_saveModeBox;
 }
 
 QWidget* TAddMovieByFilesFrm::buildOptions() {
@@ -367,7 +293,6 @@ void TAddMovieByFilesFrm::connectControls() {
     connect(m_fileDelete, &QPushButton::clicked, this, &TAddMovieByFilesFrm::removeFiles);
     connect(m_folderIsTitle, &QCheckBox::clicked, this, &TAddMovieByFilesFrm::titleBoxClicked);
     connect(m_media, &QComboBox::currentIndexChanged, this, &TAddMovieByFilesFrm::mediaChosen);
-    connect(m_saveModes, &QButtonGroup::idClicked, this, &TAddMovieByFilesFrm::showSaveMode);
     connect(m_burns, &QTreeWidget::itemSelectionChanged, this, [this] {
         const bool chosen = SelectedRow(m_burns).has_value();
         m_burnEdit->setEnabled(chosen);
@@ -420,7 +345,7 @@ void TAddMovieByFilesFrm::collect() {
     form.filmVersionId = lists.filmVersion.idAt(m_filmVersion->currentIndex());
     form.groupId = lists.group.idAt(m_group->currentIndex());
     form.threeDId = lists.threeD.idAt(m_threeD->currentIndex());
-    form.saveMode = m_saveModes->checkedId();
+    form.saveMode = m_saveModeBox->saveMode();
     form.cdTypeId = lists.cdType.idAt(m_cdType->currentIndex());
     form.cdCount = m_cdCount->value();
     form.cdLocation = m_cdLocation->currentText();
@@ -460,9 +385,7 @@ void TAddMovieByFilesFrm::showForm() {
     ShowId(m_group, lists.group, form.groupId);
     ShowId(m_threeD, lists.threeD, form.threeDId);
     SetText(m_subtitles, m_addition.subtitleText());
-    if (QAbstractButton* mode = m_saveModes->button(form.saveMode))
-        mode->setChecked(true);
-    showSaveMode(form.saveMode);
+    m_saveModeBox->showSaveMode(form.saveMode);
     ShowId(m_cdType, lists.cdType, form.cdTypeId);
     m_cdCount->setValue(form.cdCount);
     if (m_cdLocation->currentText() != form.cdLocation)
@@ -479,12 +402,6 @@ void TAddMovieByFilesFrm::showForm() {
     m_burnEdit->setEnabled(false);
     m_burnDelete->setEnabled(false);
     m_showing = false;
-}
-
-void TAddMovieByFilesFrm::showSaveMode(int mode) {
-    m_discPanel->setVisible(mode == 0);
-    m_hardDiskPanel->setVisible(mode == 1);
-    m_burnPanel->setVisible(mode == 2);
 }
 
 void TAddMovieByFilesFrm::chooseFiles() {

@@ -20,6 +20,7 @@ class QTreeWidget;
 class QWidget;
 class TBoxOfficeChooser;
 class TDatabase;
+class TSaveModeBox;
 class TUserPrompt;
 
 // "通过媒体文件添加影片": one film from media files picked by hand. The window
@@ -87,7 +88,6 @@ private:
     bool run(const std::function<void()>& command);
     void collect();
     void showForm();
-    void showSaveMode(int mode);
 
     void removeFiles();
     void titleBoxClicked();
@@ -119,8 +119,7 @@ private:
     QLineEdit* m_number = nullptr;
     QComboBox *m_media = nullptr, *m_filmVersion = nullptr, *m_group = nullptr, *m_threeD = nullptr;
     QLineEdit* m_subtitles = nullptr;
-    QButtonGroup* m_saveModes = nullptr;
-    QWidget *m_discPanel = nullptr, *m_hardDiskPanel = nullptr, *m_burnPanel = nullptr;
+    TSaveModeBox* m_saveModeBox = nullptr;
     QComboBox *m_cdType = nullptr, *m_cdLocation = nullptr, *m_hardDisk = nullptr,
               *m_burnType = nullptr;
     QSpinBox *m_cdCount = nullptr, *m_burnCount = nullptr;

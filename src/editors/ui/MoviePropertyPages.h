@@ -21,6 +21,7 @@ class QRadioButton;
 class QSpinBox;
 class QToolButton;
 class QTreeWidget;
+class TSaveModeBox;
 
 // The nine tabs of the film editor's page "影片资料" and every control on them.
 // It only copies a TMovieForm into the controls (showForm) and the editable
@@ -127,6 +128,7 @@ private:
     void showLists(const TMovieForm& form, const QString& posterFolder);
     void showPosters(const QStringList& names, const QString& posterFolder);
 
+    TSaveModeBox* m_saveModeBox = nullptr;
     TMovieReferenceLists m_lists;
     TIdNameList m_hardDisks;
     // What the money boxes showed, so that an untouched box keeps the exact
