@@ -6,7 +6,9 @@
 #include "db/DbError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 
 #include <cstdio>
 #ifdef Q_OS_UNIX
@@ -94,6 +96,21 @@ std::unique_ptr<TDatabase> TCliContext::openCatalogueIfPresent() {
 int TCliContext::fail(const QString& message) {
     m_err << "yingxia-cli: " << message << Qt::endl;
     return 1;
+}
+
+std::optional<QJsonObject> TCliContext::readJsonObject(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("无法读取 %1").arg(path));
+        return std::nullopt;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (!document.isObject()) {
+        fail(QStringLiteral("%1 不是正确的 JSON：%2").arg(path, parseError.errorString()));
+        return std::nullopt;
+    }
+    return document.object();
 }
 
 std::optional<TImportArgs> ParseImportArgs(const QStringList& args, const QString& pictureOption) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonObject>
+
 #include "db/CatalogueGate.h"
 #include "db/Database.h"
 
@@ -42,6 +44,9 @@ public:
 
     // Prints "yingxia-cli: message" on standard error and returns exit code 1.
     int fail(const QString& message);
+    // The JSON object a file holds; nothing, after telling why, when the file
+    // cannot be read or holds no JSON object.
+    std::optional<QJsonObject> readJsonObject(const QString& path);
 
 private:
     TGatedCatalogue openGated();

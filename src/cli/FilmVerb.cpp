@@ -31,16 +31,11 @@ int ImportFilm(TCliContext& context, const QStringList& args) {
     if (!parsed)
         return context.fail(QStringLiteral(
             "用法: yingxia-cli film import 文件.json [--replace 影片编号] [--cover 封面图片]"));
-    QFile file(parsed->jsonFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return context.fail(QStringLiteral("无法读取 %1").arg(parsed->jsonFile));
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
-    if (!document.isObject())
-        return context.fail(QStringLiteral("%1 不是正确的 JSON：%2")
-                                .arg(parsed->jsonFile, parseError.errorString()));
+    const std::optional<QJsonObject> document = context.readJsonObject(parsed->jsonFile);
+    if (!document)
+        return 1;
     QString error;
-    std::optional<TMovies> movie = MovieFromJson(document.object(), &error);
+    std::optional<TMovies> movie = MovieFromJson(*document, &error);
     if (!movie)
         return context.fail(QStringLiteral("%1：%2").arg(parsed->jsonFile, error));
     if (!parsed->pictureFile.isEmpty()) {

@@ -93,16 +93,11 @@ int Import(TCliContext& context, const QStringList& args) {
     const std::optional<TImportArgs> parsed = ParseImportArgs(args, QStringLiteral("--photo"));
     if (!parsed)
         return context.fail(Usage);
-    QFile file(parsed->jsonFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return context.fail(QStringLiteral("无法读取 %1").arg(parsed->jsonFile));
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
-    if (!document.isObject())
-        return context.fail(QStringLiteral("%1 不是正确的 JSON：%2")
-                                .arg(parsed->jsonFile, parseError.errorString()));
+    const std::optional<QJsonObject> document = context.readJsonObject(parsed->jsonFile);
+    if (!document)
+        return 1;
     QString error;
-    std::optional<TPerson> person = PersonFromJson(document.object(), &error);
+    std::optional<TPerson> person = PersonFromJson(*document, &error);
     if (!person)
         return context.fail(QStringLiteral("%1：%2").arg(parsed->jsonFile, error));
     const QStringList problems = CheckPersonFields(*person);
