@@ -5,9 +5,11 @@
 // engine's floor for the same answer: the plain statement with "rows 200",
 // run in the same iteration. Counters: floor_ms and ratio (ours / floor).
 //
-// BM_IndexBuild is what the window reads in the background at start;
+// BM_IndexBuild is what the window reads in the background at start the
+// first time, BM_IndexRestore what it reads once a copy is kept;
 // BM_CliSearch runs `yingxia-cli search` on an empty catalogue and on a copy
-// of the large one (the command line starts cold, without an index).
+// of the large one (the command line starts cold: it reads the kept copy, made
+// by the first search, whose time is the counter first_ms).
 
 #include "BenchCatalogue.h"
 #include "SyntheticCatalogue.h"
@@ -23,6 +25,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 #include <benchmark/benchmark.h>
 
@@ -41,8 +44,9 @@ const TQuickSearchIndex& Index() {
 }
 
 // Texts a user types: common English, Chinese, rare English, an IMDb number
-// (one film), pinyin initials, and for people a name's initials.
-const char* const Texts[] = {"the", "霸王别", "silent.moon", "0150001", "bwbj", "zgr"};
+// (one film), pinyin initials, for people a name's initials, and text found
+// nowhere.
+const char* const Texts[] = {"the", "霸王别", "silent.moon", "0150001", "bwbj", "zgr", "zzqxv"};
 
 QString TextOf(const benchmark::State& state) {
     return QString::fromUtf8(Texts[state.range(0)]);
@@ -141,11 +145,25 @@ void BM_IndexBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_IndexRestore(benchmark::State& state) {
+    QTemporaryDir folder;
+    Index().keep(Catalogue(), folder.path());
+    int films = 0;
+    for (auto _ : state) {
+        const std::optional<TQuickSearchIndex> index =
+            TQuickSearchIndex::restore(Catalogue(), folder.path());
+        films = index ? index->filmCount() : -1;
+    }
+    state.counters["films"] = films;
+}
+BENCHMARK(BM_IndexRestore)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // --- the command line ---
 
 struct TCliCatalogues {
-    QTemporaryDir dir;
+    QTemporaryDir dir, home; // one program folder: the kept copies stay between runs
     QString empty, large;
+    double firstMs = 0; // the first search of the large catalogue, which keeps a copy
 
     TCliCatalogues() {
         empty = dir.filePath(QStringLiteral("empty.fdb"));
@@ -155,6 +173,19 @@ struct TCliCatalogues {
         CreateSyntheticCatalogue(empty, none);
         // A file of its own: the command line cannot open one this process holds.
         PrepareBenchCatalogue(large);
+        firstMs = run(large, QStringLiteral("zzqxv"));
+        run(empty, QStringLiteral("zzqxv"));
+    }
+
+    double run(const QString& catalogue, const QString& text) const {
+        QProcess process;
+        QElapsedTimer timer;
+        timer.start();
+        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/yingxia-cli"),
+                      {QStringLiteral("--home"), home.path(), QStringLiteral("--catalogue"),
+                       catalogue, QStringLiteral("search"), text});
+        process.waitForFinished(600000);
+        return double(timer.nsecsElapsed()) / 1e6;
     }
 };
 
@@ -163,37 +194,27 @@ TCliCatalogues& CliCatalogues() {
     return catalogues;
 }
 
-double RunCliMs(const QString& catalogue, const QString& text) {
-    QTemporaryDir home;
-    QProcess process;
-    QElapsedTimer timer;
-    timer.start();
-    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/yingxia-cli"),
-                  {QStringLiteral("--home"), home.path(), QStringLiteral("--catalogue"), catalogue,
-                   QStringLiteral("search"), text});
-    process.waitForFinished(600000);
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 // Time on the large catalogue; counters: empty_ms (the same search on an
-// empty catalogue) and added_ms (what the films add).
+// empty catalogue), added_ms (what the films add) and first_ms.
 void BM_CliSearch(benchmark::State& state) {
     const QString text = TextOf(state);
     TCliCatalogues& catalogues = CliCatalogues();
     double large = 0, empty = 0;
     for (auto _ : state) {
-        const double ms = RunCliMs(catalogues.large, text);
+        const double ms = catalogues.run(catalogues.large, text);
         state.SetIterationTime(ms / 1e3);
         large += ms;
-        empty += RunCliMs(catalogues.empty, text);
+        empty += catalogues.run(catalogues.empty, text);
     }
     const double n = double(state.iterations());
+    state.counters["first_ms"] = catalogues.firstMs;
     state.counters["empty_ms"] = empty / n;
     state.counters["added_ms"] = (large - empty) / n;
 }
 BENCHMARK(BM_CliSearch)
     ->Arg(2)
     ->Arg(3)
+    ->Arg(6)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

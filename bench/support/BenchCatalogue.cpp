@@ -3,6 +3,7 @@
 #include "SyntheticCatalogue.h"
 
 #include "db/Database.h"
+#include "db/ExtraIndexes.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "mainwin/FilmListModel.h"
@@ -18,6 +19,8 @@ void PrepareBenchCatalogue(const QString& path, int films, double coverShare) {
     const QString given = qEnvironmentVariable("YINGXIA_SYNTHETIC_CATALOGUE");
     if (!given.isEmpty() && QFile::exists(given)) {
         QFile::copy(given, path);
+        // Made by an earlier build: brought to the format this one expects.
+        AddMissingExtraIndexes(*TDatabase::open(path, SyntheticConnectParams()));
         return;
     }
     TSyntheticOptions options;

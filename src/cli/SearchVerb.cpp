@@ -1,5 +1,7 @@
 #include "cli/CliVerbs.h"
 
+#include "db/QuickSearchLog.h"
+#include "mainwin/ProgramFolders.h"
 #include "mainwin/QuickSearch.h"
 
 #include <QJsonArray>
@@ -50,11 +52,15 @@ int RunSearchVerb(TCliContext& context, const QStringList& args) {
     if (rest.size() != 1)
         return context.fail(QStringLiteral("用法: yingxia-cli search [--directors|--actors] 文字"));
     auto db = context.openCatalogue();
-    // All rows, in one pass of the engine: a process that starts cold has no
-    // index, and reading the searched texts of every film out to build one
-    // costs more than the engine's own scan.
-    const QJsonArray rows = people ? PersonRowsJson(SearchPeople(*db, rest.front()))
-                                   : FilmRowsJson(SearchFilms(*db, rest.front()));
+    // A process that starts cold reads the copy of the searched texts kept in
+    // the program folder (the first search of a catalogue reads the tables and
+    // keeps one); without the log to keep it right, the engine scans the tables.
+    std::optional<TQuickSearchIndex> index;
+    if (TQuickSearchLog::exists(*db))
+        index = TQuickSearchIndex::open(*db, QuickSearchFolder(context.home), !people, people);
+    const TQuickSearchIndex* searched = index ? &*index : nullptr;
+    const QJsonArray rows = people ? PersonRowsJson(SearchPeople(*db, rest.front(), searched))
+                                   : FilmRowsJson(SearchFilms(*db, rest.front(), searched));
     context.out() << QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Indented));
     context.out().flush();
     return 0;

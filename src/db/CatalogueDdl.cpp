@@ -570,6 +570,17 @@ create table QUICKSEARCH_LOG (
     ROW_ID integer not null
 );
 create sequence QUICKSEARCH_LOG_SEQ;
+
+-- ours: the quick search's texts are kept in a file of the program folder
+-- for the next process (KIND 0 films, 1 people): the file is as of log entry
+-- LOG_POSITION and carries TOKEN, so a file of another catalogue or of an
+-- older state of this one is never taken for it. KIND 2 (no TOKEN) holds the
+-- highest log entry deleted so far: a copy older than it is stale.
+create table QUICKSEARCH_STORE (
+    KIND smallint not null primary key,
+    LOG_POSITION bigint not null,
+    TOKEN varchar(40)
+);
 )sql";
 
 // Every writer (window, command line, imports) logs its saves through the

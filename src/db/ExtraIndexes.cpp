@@ -3,6 +3,7 @@
 #include "db/CatalogueSchema.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "db/QuickSearchLog.h"
 #include "db/Transaction.h"
 
 namespace {
@@ -33,13 +34,16 @@ bool IndexExists(TDatabase& database, const char* name) {
                   name);
 }
 
+bool TableExists(TDatabase& database, const char* name) {
+    return Exists(
+        database,
+        QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = :NAME"), name);
+}
+
 // The quick search's change log (see CatalogueDdl.cpp): its table and
 // sequence, then its triggers.
 void AddQuickSearchLog(TDatabase& database, QStringList& created) {
-    if (!Exists(database,
-                QStringLiteral("select count(*) from RDB$RELATIONS"
-                               " where RDB$RELATION_NAME = :NAME"),
-                "QUICKSEARCH_LOG")) {
+    if (!TableExists(database, "QUICKSEARCH_LOG")) {
         database.executeImmediate(QStringLiteral("create table QUICKSEARCH_LOG ("
                                                  " ID bigint not null primary key,"
                                                  " KIND smallint not null,"
@@ -52,6 +56,13 @@ void AddQuickSearchLog(TDatabase& database, QStringList& created) {
                 "QUICKSEARCH_LOG_SEQ")) {
         database.executeImmediate(QStringLiteral("create sequence QUICKSEARCH_LOG_SEQ"));
         created << QStringLiteral("QUICKSEARCH_LOG_SEQ");
+    }
+    if (!TableExists(database, "QUICKSEARCH_STORE")) {
+        database.executeImmediate(QStringLiteral("create table QUICKSEARCH_STORE ("
+                                                 " KIND smallint not null primary key,"
+                                                 " LOG_POSITION bigint not null,"
+                                                 " TOKEN varchar(40))"));
+        created << QStringLiteral("QUICKSEARCH_STORE");
     }
     for (const char* const* trigger = CatalogueTriggersDdl; *trigger; ++trigger) {
         // "create trigger NAME for ...": the name is the third word.
@@ -66,12 +77,12 @@ void AddQuickSearchLog(TDatabase& database, QStringList& created) {
     }
 }
 
-// At start no index of the quick search is alive yet, and each one reads all
-// texts when it is built: the saves logged in earlier sessions serve no one.
-void EmptyQuickSearchLog(TDatabase& database) {
+// At start no index of this process is alive yet: the log need only keep the
+// entries the kept copies of the quick search's texts still apply (all when
+// none is kept).
+void PruneQuickSearchLog(TDatabase& database) {
     TTransaction transaction(database);
-    TQuery query(transaction);
-    query.exec(QStringLiteral("delete from QUICKSEARCH_LOG"));
+    TQuickSearchLog::prune(transaction);
     transaction.commit();
 }
 
@@ -86,6 +97,6 @@ QStringList AddMissingExtraIndexes(TDatabase& database) {
         created << QString::fromLatin1(index.name);
     }
     AddQuickSearchLog(database, created);
-    EmptyQuickSearchLog(database);
+    PruneQuickSearchLog(database);
     return created;
 }

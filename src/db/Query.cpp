@@ -563,6 +563,21 @@ QByteArray TQuery::rawText(const TField& f) const {
     return QByteArray(start, length);
 }
 
+namespace {
+
+// The blob's total length as the engine reports it (0 when it does not).
+quint64 BlobLength(TFbStatus& status, IBlob* blob) {
+    const unsigned char items[] = {isc_info_blob_total_length};
+    unsigned char answer[32] = {};
+    blob->getInfo(&status, sizeof items, items, sizeof answer, answer);
+    if (answer[0] != isc_info_blob_total_length)
+        return 0;
+    const short size = short(isc_portable_integer(answer + 1, 2));
+    return quint64(isc_portable_integer(answer + 3, size));
+}
+
+} // namespace
+
 QByteArray TQuery::readBlob(const TField& f) const {
     ISC_QUAD id = ReadAt<ISC_QUAD>(m_outputBuffer, f.offset);
     return FbCall(QStringLiteral("读取大字段"), [&] {
@@ -571,14 +586,21 @@ QByteArray TQuery::readBlob(const TField& f) const {
             &status, m_transaction.handle(), &id, 0, nullptr);
         QByteArray data;
         try {
-            char buffer[BlobSegment];
+            // Read straight into a buffer of the blob's whole length (large
+            // blobs cost a copy and its page faults for every extra pass).
+            data.resize(qsizetype(BlobLength(status, blob)));
+            qsizetype filled = 0;
             for (;;) {
+                if (data.size() - filled < qsizetype(BlobSegment))
+                    data.resize(filled + qsizetype(BlobSegment));
                 unsigned length = 0;
-                const int result = blob->getSegment(&status, sizeof buffer, buffer, &length);
+                const int result =
+                    blob->getSegment(&status, BlobSegment, data.data() + filled, &length);
                 if (result != IStatus::RESULT_OK && result != IStatus::RESULT_SEGMENT)
                     break;
-                data.append(buffer, length);
+                filled += length;
             }
+            data.resize(filled);
             blob->close(&status);
         } catch (...) {
             blob->release();

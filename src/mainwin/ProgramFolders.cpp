@@ -36,3 +36,7 @@ void RemoveTempFolder(const QString& appPath) {
     if (temp.exists())
         temp.removeRecursively();
 }
+
+QString QuickSearchFolder(const QString& appPath) {
+    return QDir(appPath).filePath(QStringLiteral("SearchIndex"));
+}

@@ -11,3 +11,7 @@ bool PrepareProgramFolders(const QString& appPath);
 
 // Deletes "Temp" under the program folder with everything in it (at exit).
 void RemoveTempFolder(const QString& appPath);
+
+// The folder the quick search keeps its copies of the searched texts in
+// ("SearchIndex" under the program folder; made when first needed).
+QString QuickSearchFolder(const QString& appPath);

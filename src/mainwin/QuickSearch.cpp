@@ -4,22 +4,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
-#include <QSet>
-
-#include <algorithm>
-#include <string_view>
-
 namespace {
-
-// The pattern is bound, never written into the statement, so quotes in it need
-// no doubling. It is cast to a wide text of the catalogue's own (byte) character
-// set: compared with a narrow column such as IMDBID it would otherwise take that
-// column's width and a longer pattern would be refused.
-constexpr int PatternBytes = 4000;
-
-QString BoundPattern() {
-    return QStringLiteral("cast(:PATTERN as varchar(%1))").arg(PatternBytes);
-}
 
 const QString& FilmWhere() {
     static const QString where = QStringLiteral(" where upper(a.PYM) like upper(%1)"
@@ -28,7 +13,7 @@ const QString& FilmWhere() {
                                                 " or upper(a.TITLE_EN) like upper(%1)"
                                                 " or a.IMDBID like %1"
                                                 " or a.DOUBANID like %1")
-                                     .arg(BoundPattern());
+                                     .arg(BoundQuickSearchPattern());
     return where;
 }
 
@@ -58,7 +43,7 @@ const QString& PersonWhere() {
     static const QString where = QStringLiteral(" where upper(PYM) like upper(%1)"
                                                 " or upper(ENGLISHNAME) like upper(%1)"
                                                 " or NAME like %1")
-                                     .arg(BoundPattern());
+                                     .arg(BoundQuickSearchPattern());
     return where;
 }
 
@@ -74,69 +59,9 @@ const QString& PersonPageSql() {
     return sql;
 }
 
-const QString FilmKeySql =
-    QStringLiteral("select ID, SORTNO, PYM, TITLE, TITLE_CN, TITLE_EN, IMDBID, DOUBANID from FILM");
-const QString PersonKeySql = QStringLiteral("select ID, PYM, ENGLISHNAME, NAME from DICT_PERSON");
-const char* const FilmKeyColumns[] = {"PYM", "TITLE", "TITLE_CN", "TITLE_EN", "IMDBID", "DOUBANID"};
-// Titles and pinyin are compared upper-cased; the IMDb and Douban numbers as they are.
-constexpr bool FilmKeyUpper[] = {true, true, true, true, false, false};
-
-// Saves logged at once beyond which reading everything again is quicker.
-constexpr int ReloadThreshold = 2000;
-
-// A pattern wider than the cast cannot be bound; it is also far wider than any
-// searched column, so treating it as "no match" loses nothing a user could want.
-bool IsSearchable(const QString& pattern) {
-    return !pattern.isEmpty() && pattern.toUtf8().size() <= PatternBytes;
-}
-
-// The engine's upper() on the catalogue's stored byte texts: ASCII letters only.
-QByteArray UpperAscii(QByteArray bytes) {
-    for (char& c : bytes)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return bytes;
-}
-
-// A LIKE pattern made only of "%" and literal text (the search never leaves a
-// "_"), as the literal pieces between the wildcards.
-struct TPieces {
-    std::vector<QByteArray> pieces;
-
-    explicit TPieces(const QByteArray& pattern) {
-        for (const QByteArray& piece : pattern.split('%'))
-            if (!piece.isEmpty())
-                pieces.push_back(piece);
-    }
-
-    // The pattern starts and ends with "%": the text matches when the pieces
-    // occur in it in order, each after the previous one, and it is not NULL.
-    bool matches(std::string_view text) const {
-        size_t at = 0;
-        for (const QByteArray& piece : pieces) {
-            const size_t found = text.find(std::string_view(piece.constData(), piece.size()), at);
-            if (found == std::string_view::npos)
-                return false;
-            at = found + size_t(piece.size());
-        }
-        return true;
-    }
-};
-
-bool LogExists(TDatabase& database) {
-    TTransaction transaction(database, TTransaction::Access::ReadOnly);
-    TQuery query(transaction);
-    query.open(QStringLiteral("select count(*) from RDB$RELATIONS"
-                              " where RDB$RELATION_NAME = 'QUICKSEARCH_LOG'"));
-    return query.next() && query.value(0).toInt() > 0;
-}
-
-qint64 LastLogged(TDatabase& database) {
-    TTransaction transaction(database, TTransaction::Access::ReadOnly);
-    TQuery query(transaction);
-    query.open(QStringLiteral("select max(ID) from QUICKSEARCH_LOG"));
-    return query.next() ? query.value(0).toLongLong() : 0;
-}
+// Matching films beyond which a whole answer is read by the engine's own
+// statement rather than film by film.
+constexpr int FilmsReadOneByOne = 2000;
 
 template <typename Row, typename ReadRow>
 QList<Row> ReadAll(TDatabase& database, const QString& sql, const QString& pattern,
@@ -173,210 +98,6 @@ TPersonSearchRow ReadPersonRow(const TQuery& query) {
 
 } // namespace
 
-QString QuickSearchPattern(const QString& text) {
-    QString core = text.trimmed();
-    if (core.isEmpty())
-        return {};
-    for (const QChar wildcard : {u'.', u'_', u'-'})
-        core.replace(wildcard, u'%');
-    return u'%' + core + u'%';
-}
-
-// --- the in-memory index ---------------------------------------------------
-
-TQuickSearchIndex TQuickSearchIndex::load(TDatabase& database, bool films, bool people) {
-    TQuickSearchIndex index;
-    // The log position is read first: a save committed while the texts are
-    // read is then applied again by the next refresh, never missed.
-    if (LogExists(database))
-        index.m_lastChange = LastLogged(database);
-    if (films)
-        index.loadFilms(database);
-    if (people)
-        index.loadPeople(database);
-    index.m_hasFilms = films;
-    index.m_hasPeople = people;
-    return index;
-}
-
-TQuickSearchIndex::TText TQuickSearchIndex::keep(const QByteArray& bytes, bool null, bool upper) {
-    if (null)
-        return {};
-    TText text{qint32(m_arena.size()), qint32(bytes.size())};
-    m_arena += upper ? UpperAscii(bytes) : bytes;
-    return text;
-}
-
-TQuickSearchIndex::TFilmEntry TQuickSearchIndex::readFilm(const TQuery& query) {
-    TFilmEntry entry;
-    entry.id = query.value(0).toInt();
-    entry.sortNo = query.value(1).toInt();
-    for (int field = 0; field < FilmFields; ++field) {
-        const QString column = QString::fromLatin1(FilmKeyColumns[field]);
-        entry.texts[field] = keep(query.bytes(column), query.isNull(column), FilmKeyUpper[field]);
-    }
-    return entry;
-}
-
-TQuickSearchIndex::TPersonEntry TQuickSearchIndex::readPerson(const TQuery& query) {
-    TPersonEntry entry;
-    entry.id = query.value(0).toInt();
-    const QString pym = QStringLiteral("PYM"), english = QStringLiteral("ENGLISHNAME"),
-                  name = QStringLiteral("NAME");
-    entry.texts[0] = keep(query.bytes(pym), query.isNull(pym), true);
-    entry.texts[1] = keep(query.bytes(english), query.isNull(english), true);
-    entry.texts[2] = keep(query.bytes(name), query.isNull(name), false);
-    entry.texts[3] = keep(query.bytes(english), query.isNull(english), false);
-    return entry;
-}
-
-void TQuickSearchIndex::loadFilms(TDatabase& database) {
-    TTransaction transaction(database, TTransaction::Access::ReadOnly);
-    TQuery query(transaction);
-    query.open(FilmKeySql);
-    m_films.clear();
-    while (query.next())
-        m_films.push_back(readFilm(query));
-    std::sort(m_films.begin(), m_films.end(), [](const TFilmEntry& a, const TFilmEntry& b) {
-        return std::tie(a.sortNo, a.id) < std::tie(b.sortNo, b.id);
-    });
-}
-
-void TQuickSearchIndex::loadPeople(TDatabase& database) {
-    TTransaction transaction(database, TTransaction::Access::ReadOnly);
-    TQuery query(transaction);
-    query.open(PersonKeySql + QStringLiteral(" order by ID"));
-    m_people.clear();
-    while (query.next())
-        m_people.push_back(readPerson(query));
-}
-
-void TQuickSearchIndex::reloadFilm(TDatabase& database, int id) {
-    std::erase_if(m_films, [id](const TFilmEntry& entry) { return entry.id == id; });
-    TTransaction transaction(database, TTransaction::Access::ReadOnly);
-    TQuery query(transaction);
-    query.open(FilmKeySql + QStringLiteral(" where ID = :ID"), {{QStringLiteral("ID"), id}});
-    if (!query.next())
-        return; // deleted
-    const TFilmEntry entry = readFilm(query);
-    const auto at = std::lower_bound(m_films.begin(), m_films.end(), entry,
-                                     [](const TFilmEntry& a, const TFilmEntry& b) {
-                                         return std::tie(a.sortNo, a.id) < std::tie(b.sortNo, b.id);
-                                     });
-    m_films.insert(at, entry);
-}
-
-void TQuickSearchIndex::reloadPerson(TDatabase& database, int id) {
-    std::erase_if(m_people, [id](const TPersonEntry& entry) { return entry.id == id; });
-    TTransaction transaction(database, TTransaction::Access::ReadOnly);
-    TQuery query(transaction);
-    query.open(PersonKeySql + QStringLiteral(" where ID = :ID"), {{QStringLiteral("ID"), id}});
-    if (!query.next())
-        return;
-    const TPersonEntry entry = readPerson(query);
-    const auto at =
-        std::lower_bound(m_people.begin(), m_people.end(), entry.id,
-                         [](const TPersonEntry& a, int wanted) { return a.id < wanted; });
-    m_people.insert(at, entry);
-}
-
-void TQuickSearchIndex::refresh(TDatabase& database) {
-    if (m_lastChange < 0)
-        return;
-    QSet<int> films, people;
-    qint64 last = m_lastChange;
-    {
-        TTransaction transaction(database, TTransaction::Access::ReadOnly);
-        TQuery query(transaction);
-        query.open(QStringLiteral("select ID, KIND, ROW_ID from QUICKSEARCH_LOG"
-                                  " where ID > :LAST order by ID"),
-                   {{QStringLiteral("LAST"), m_lastChange}});
-        while (query.next()) {
-            last = query.value(0).toLongLong();
-            (query.value(1).toInt() == 0 ? films : people).insert(query.value(2).toInt());
-        }
-    }
-    if (last == m_lastChange)
-        return;
-    // Replaced texts stay in the arena until it is read again.
-    if (films.size() + people.size() > ReloadThreshold || m_arena.size() > (256 << 20)) {
-        *this = load(database, m_hasFilms, m_hasPeople);
-        return;
-    }
-    if (m_hasFilms)
-        for (int id : std::as_const(films))
-            reloadFilm(database, id);
-    if (m_hasPeople)
-        for (int id : std::as_const(people))
-            reloadPerson(database, id);
-    m_lastChange = last;
-}
-
-QByteArray TQuickSearchIndex::textOf(const TText& text) const {
-    return text.length < 0 ? QByteArray() : m_arena.mid(text.offset, text.length);
-}
-
-TQuickSearchIndex::TPattern TQuickSearchIndex::pattern(TDatabase& database, const QString& text) {
-    const QString like = QuickSearchPattern(text);
-    if (!IsSearchable(like))
-        return {};
-    TTransaction transaction(database, TTransaction::Access::ReadOnly);
-    TQuery query(transaction);
-    query.open(QStringLiteral("select upper(%1) from RDB$DATABASE").arg(BoundPattern()),
-               {{QStringLiteral("PATTERN"), like}});
-    query.next();
-    return {like.toUtf8(), query.bytes(query.fieldName(0))};
-}
-
-QList<TQuickSearchIndex::TFilmKey> TQuickSearchIndex::films(const TPattern& pattern, TFilmKey after,
-                                                            int limit) const {
-    QList<TFilmKey> found;
-    if (pattern.exact.isEmpty())
-        return found;
-    const TPieces upper(pattern.upper), exact(pattern.exact);
-    auto it = std::upper_bound(
-        m_films.begin(), m_films.end(), after, [](const TFilmKey& key, const TFilmEntry& entry) {
-            return std::tie(key.sortNo, key.id) < std::tie(entry.sortNo, entry.id);
-        });
-    const char* arena = m_arena.constData();
-    for (; it != m_films.end() && found.size() < limit; ++it)
-        for (int field = 0; field < FilmFields; ++field) {
-            const TText& text = it->texts[field];
-            if (text.length < 0)
-                continue;
-            const TPieces& pieces = FilmKeyUpper[field] ? upper : exact;
-            if (pieces.matches(std::string_view(arena + text.offset, size_t(text.length)))) {
-                found.append({it->sortNo, it->id});
-                break;
-            }
-        }
-    return found;
-}
-
-QList<TPersonSearchRow> TQuickSearchIndex::people(const TPattern& pattern, int afterId,
-                                                  int limit) const {
-    QList<TPersonSearchRow> found;
-    if (pattern.exact.isEmpty())
-        return found;
-    const TPieces upper(pattern.upper), exact(pattern.exact);
-    auto it = std::upper_bound(m_people.begin(), m_people.end(), afterId,
-                               [](int id, const TPersonEntry& entry) { return id < entry.id; });
-    const char* arena = m_arena.constData();
-    for (; it != m_people.end() && found.size() < limit; ++it)
-        for (int field = 0; field < 3; ++field) {
-            const TText& text = it->texts[field];
-            if (text.length < 0)
-                continue;
-            if ((field < 2 ? upper : exact)
-                    .matches(std::string_view(arena + text.offset, size_t(text.length)))) {
-                found.append({it->id, QString::fromUtf8(textOf(it->texts[2])),
-                              QString::fromUtf8(textOf(it->texts[3]))});
-                break;
-            }
-        }
-    return found;
-}
-
 // --- one search, screen by screen ------------------------------------------
 
 TQuickSearch::TQuickSearch(TDatabase& database, const TQuickSearchIndex* index, const QString& text,
@@ -385,7 +106,7 @@ TQuickSearch::TQuickSearch(TDatabase& database, const TQuickSearchIndex* index, 
     , m_index(index)
     , m_pattern(QuickSearchPattern(text))
     , m_films(mode == 0)
-    , m_atEnd(!IsSearchable(m_pattern)) {
+    , m_atEnd(!IsSearchablePattern(m_pattern)) {
     if (m_index && !m_atEnd)
         m_bytes = TQuickSearchIndex::pattern(database, text);
 }
@@ -463,9 +184,13 @@ QList<TPersonSearchRow> TQuickSearch::nextPeople(int count) {
 QList<TFilmSearchRow> SearchFilms(TDatabase& database, const QString& text,
                                   const TQuickSearchIndex* index) {
     const QString pattern = QuickSearchPattern(text);
-    if (!IsSearchable(pattern))
+    if (!IsSearchablePattern(pattern))
         return {};
-    if (!index)
+    // The index finds the films, whose rows are then read one by one: for an
+    // answer of many films the engine's one pass over everything is quicker.
+    if (!index || index->films(TQuickSearchIndex::pattern(database, text), {INT_MIN, INT_MIN},
+                               FilmsReadOneByOne + 1)
+                          .size() > FilmsReadOneByOne)
         return ReadAll<TFilmSearchRow>(database, FilmSearchSql(), pattern, ReadFilmRow);
     TQuickSearch search(database, index, text, 0);
     QList<TFilmSearchRow> rows;
@@ -477,7 +202,7 @@ QList<TFilmSearchRow> SearchFilms(TDatabase& database, const QString& text,
 QList<TPersonSearchRow> SearchPeople(TDatabase& database, const QString& text,
                                      const TQuickSearchIndex* index) {
     const QString pattern = QuickSearchPattern(text);
-    if (!IsSearchable(pattern))
+    if (!IsSearchablePattern(pattern))
         return {};
     if (!index)
         return ReadAll<TPersonSearchRow>(database, PersonSearchSql(), pattern, ReadPersonRow);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "mainwin/QuickSearchIndex.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QVariant>
 
 #include <climits>
-#include <vector>
 
 class TDatabase;
 class TQuery;
@@ -26,86 +27,6 @@ struct TFilmSearchRow {
 struct TPersonSearchRow {
     int id = 0;
     QString name, englishName;
-};
-
-// The LIKE pattern of a search text: trimmed, ".", "_" and "-" turned into the
-// "%" wildcard (a "%" the user typed stays one), wrapped in "%". Empty when
-// the text is empty or only spaces: such a text searches nothing.
-QString QuickSearchPattern(const QString& text);
-
-// The searched texts of every film and person, held in memory so that a
-// keystroke costs a scan of a few megabytes instead of a scan of the wide FILM
-// table. It answers exactly as the engine's LIKE does on the catalogue's byte
-// texts (upper() of the catalogue's character set folds ASCII letters only).
-// It follows later saves through the change log the catalogue's triggers keep
-// (refresh()); a catalogue without the log (browse-only) cannot change under it.
-class TQuickSearchIndex {
-public:
-    // Reads every film and person. Call on an attachment of its own when run
-    // in the background; the result may then be moved to another thread.
-    // Either part may be left out when only the other is searched.
-    static TQuickSearchIndex load(TDatabase& database, bool films = true, bool people = true);
-
-    // Applies the saves logged since load or the last refresh. Many changes at
-    // once (a renumbering of the whole list) are applied by reading all again.
-    void refresh(TDatabase& database);
-
-    int filmCount() const { return int(m_films.size()); }
-
-    // A search pattern in the two forms the statement compares: as typed (the
-    // IMDb and Douban numbers, a person's name) and upper-cased by the engine
-    // (titles, pinyin, English names). The engine folds the pattern with its
-    // Unicode rules but the stored byte texts in ASCII only, so "é" typed finds
-    // a stored "É" and not a stored "é": only the engine's own upper() gives
-    // the same answer.
-    struct TPattern {
-        QByteArray exact, upper; // empty: searches nothing
-    };
-    static TPattern pattern(TDatabase& database, const QString& text);
-
-    // The IDs of the next matching films in sort-number order, at most
-    // `limit`, after the film (afterSortNo, afterId); pass INT_MIN for both to
-    // start at the first film.
-    struct TFilmKey {
-        int sortNo = 0;
-        int id = 0;
-    };
-    QList<TFilmKey> films(const TPattern& pattern, TFilmKey after, int limit) const;
-    // The next matching people by ID after afterId, at most `limit`.
-    QList<TPersonSearchRow> people(const TPattern& pattern, int afterId, int limit) const;
-
-private:
-    static constexpr int FilmFields = 6;   // PYM, TITLE, TITLE_CN, TITLE_EN, IMDBID, DOUBANID
-    static constexpr int PersonFields = 4; // PYM, ENGLISHNAME (both upper), NAME, ENGLISHNAME
-
-    struct TText {
-        qint32 offset = 0;
-        qint32 length = -1; // -1: NULL
-    };
-    struct TFilmEntry {
-        int sortNo = 0;
-        int id = 0;
-        TText texts[FilmFields];
-    };
-    struct TPersonEntry {
-        int id = 0;
-        TText texts[PersonFields];
-    };
-
-    bool m_hasFilms = false, m_hasPeople = false; // which parts were read
-    void loadFilms(TDatabase& database);
-    void loadPeople(TDatabase& database);
-    TText keep(const QByteArray& bytes, bool null, bool upper);
-    TFilmEntry readFilm(const TQuery& query);
-    TPersonEntry readPerson(const TQuery& query);
-    void reloadFilm(TDatabase& database, int id);
-    void reloadPerson(TDatabase& database, int id);
-    QByteArray textOf(const TText& text) const;
-
-    QByteArray m_arena;                 // every text, one after the other
-    std::vector<TFilmEntry> m_films;    // by (SORTNO, ID)
-    std::vector<TPersonEntry> m_people; // by ID
-    qint64 m_lastChange = -1;           // -1: the catalogue keeps no change log
 };
 
 // One search as the user sees it: the first screen of rows, then more rows in

@@ -15,6 +15,8 @@
 #include "mainwin/ui/QuickSearchPopup.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTableView>
@@ -352,15 +354,121 @@ private slots:
         cat.db().executeImmediate("drop trigger FILM_QUICKSEARCH_LOG");
         cat.db().executeImmediate("drop trigger DICT_PERSON_QUICKSEARCH_LOG");
         cat.db().executeImmediate("drop table QUICKSEARCH_LOG");
+        cat.db().executeImmediate("drop table QUICKSEARCH_STORE");
         cat.db().executeImmediate("drop sequence QUICKSEARCH_LOG_SEQ");
         QCOMPARE(AddMissingExtraIndexes(cat.db()),
-                 (QStringList{"QUICKSEARCH_LOG", "QUICKSEARCH_LOG_SEQ", "FILM_QUICKSEARCH_LOG",
-                              "DICT_PERSON_QUICKSEARCH_LOG"}));
+                 (QStringList{"QUICKSEARCH_LOG", "QUICKSEARCH_LOG_SEQ", "QUICKSEARCH_STORE",
+                              "FILM_QUICKSEARCH_LOG", "DICT_PERSON_QUICKSEARCH_LOG"}));
         cat.exec("insert into FILM (ID, SORTNO, TITLE) values (1, 1, 'x')");
         QCOMPARE(cat.scalar("select count(*) from QUICKSEARCH_LOG"), QString("1"));
-        // Emptied at the next start; nothing else to add.
+        // Emptied at the next start while no copy is kept; nothing else to add.
         QVERIFY(AddMissingExtraIndexes(cat.db()).isEmpty());
         QCOMPARE(cat.scalar("select count(*) from QUICKSEARCH_LOG"), QString("0"));
+
+        // A kept copy keeps the entries it has not applied through the next start.
+        QTemporaryDir folder;
+        QVERIFY(TQuickSearchIndex::load(cat.db()).keep(cat.db(), folder.path()));
+        cat.exec("update FILM set TITLE = 'Quixote' where ID = 1");
+        QVERIFY(AddMissingExtraIndexes(cat.db()).isEmpty());
+        QCOMPARE(cat.scalar("select count(*) from QUICKSEARCH_LOG"), QString("1"));
+        const auto restored = TQuickSearchIndex::restore(cat.db(), folder.path());
+        QVERIFY(restored);
+        QCOMPARE(PagedFilmIds(cat.db(), &*restored, "quixote"), TIds{1});
+    }
+
+    // --- the copy kept for the next process ---
+
+    void keptCopyCatchesUpAndAnswersAsTheEngine() {
+        TSeededCatalogue cat;
+        Generate(cat.db());
+        QTemporaryDir folder;
+        // Nothing kept yet: read from the tables, and a copy of each part kept.
+        QCOMPARE(TQuickSearchIndex::open(cat.db(), folder.path()).filmCount(), 2000);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 2);
+        // Saves after the copy was kept are caught up from the log.
+        cat.exec("insert into FILM (ID, SORTNO, TITLE) values (5000, 1, 'Don Quixote')");
+        cat.exec("update FILM set TITLE = 'Moonraker', SORTNO = 99999 where ID = 100");
+        cat.exec("delete from FILM where ID = 101");
+        cat.exec("insert into DICT_PERSON (ID, NAME, ENGLISHNAME, PYM)"
+                 " values (900, '塞万提斯', 'Cervantes', 'swts')");
+        const std::optional<TQuickSearchIndex> restored =
+            TQuickSearchIndex::restore(cat.db(), folder.path());
+        QVERIFY(restored);
+        QCOMPARE(restored->filmCount(), 2000);
+        for (const QString& text :
+             EquivalenceTexts() + QStringList{"quixote", "moonraker", "cervantes", "swts"}) {
+            QCOMPARE(PagedFilmIds(cat.db(), &*restored, text), PlainFilmIds(cat.db(), text));
+            QCOMPARE(PagedPersonIds(cat.db(), &*restored, text), PlainPersonIds(cat.db(), text));
+        }
+        // One part alone, as the command line reads it.
+        const auto people = TQuickSearchIndex::restore(cat.db(), folder.path(), false, true);
+        QVERIFY(people);
+        QCOMPARE(people->filmCount(), 0);
+        QCOMPARE(PagedPersonIds(cat.db(), &*people, "cervantes"), TIds{900});
+    }
+
+    void keptCopyNotTakenUnlessCurrent() {
+        TSeededCatalogue cat;
+        Generate(cat.db());
+        QTemporaryDir folder, other;
+        QVERIFY(TQuickSearchIndex::load(cat.db()).keep(cat.db(), folder.path()));
+        const QStringList files = QDir(folder.path()).entryList({"*-films.idx"}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QFile file(QDir(folder.path()).filePath(files.front()));
+        const auto rewrite = [&](const QByteArray& bytes) {
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+            file.close();
+        };
+        // The file: an 80-byte header, then 24 bytes per film (sort number,
+        // ID, where its texts start, their lengths), then the texts.
+        constexpr int firstFilm = 80;
+        const struct {
+            const char* what;
+            std::function<void(QByteArray good)> damage;
+        } cases[] = {
+            {"truncated", [&](QByteArray good) { rewrite(good.chopped(1)); }},
+            {"another layout", [&](QByteArray good) { rewrite(good.replace(7, 1, "9")); }},
+            {"an entry's texts beyond the file",
+             [&](QByteArray good) {
+                 rewrite(good.replace(firstFilm + 8, 4, QByteArray("\xff\xff\xff\x7f", 4)));
+             }},
+            {"entries out of order",
+             [&](QByteArray good) {
+                 rewrite(good.replace(firstFilm, 8, good.mid(firstFilm + 24, 8)));
+             }},
+            // A later copy was kept elsewhere (another program folder, or the
+            // catalogue copied): the catalogue's record names that one.
+            {"superseded",
+             [&](QByteArray) {
+                 QVERIFY(TQuickSearchIndex::load(cat.db()).keep(cat.db(), other.path()));
+             }},
+            // Log entries it needs are gone.
+            {"stale",
+             [&](QByteArray) {
+                 cat.exec("update or insert into QUICKSEARCH_STORE (KIND, LOG_POSITION)"
+                          " values (2, 1000000) matching (KIND)");
+             }},
+            // So many saves since that reading the tables is quicker.
+            {"far behind",
+             [&](QByteArray) {
+                 cat.exec("update FILM set SORTNO = SORTNO + 1");
+                 cat.exec("update FILM set SORTNO = SORTNO - 1");
+             }},
+        };
+        for (const auto& test : cases) {
+            cat.exec("delete from QUICKSEARCH_STORE");
+            QVERIFY(TQuickSearchIndex::load(cat.db()).keep(cat.db(), folder.path()));
+            QVERIFY2(TQuickSearchIndex::restore(cat.db(), folder.path()), test.what);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray good = file.readAll();
+            file.close();
+            test.damage(good);
+            QVERIFY2(!TQuickSearchIndex::restore(cat.db(), folder.path()), test.what);
+            // Opening falls back on the tables, with the engine's answers.
+            const TQuickSearchIndex index = TQuickSearchIndex::open(cat.db(), folder.path());
+            QCOMPARE(PagedFilmIds(cat.db(), &index, "o'b"), PlainFilmIds(cat.db(), "o'b"));
+        }
     }
 
     // --- the popup ---
@@ -372,7 +480,8 @@ private slots:
         QLineEdit box(&window);
         QComboBox mode(&window);
         mode.addItems({"片名", "导演", "演员"});
-        TQuickSearchPopup popup(m_cat->db(), prompt, box, mode, window);
+        QTemporaryDir kept;
+        TQuickSearchPopup popup(m_cat->db(), prompt, box, mode, window, kept.path());
         window.show();
         QSignalSpy searched(&popup, &TQuickSearchPopup::searched);
         QSignalSpy chosen(&popup, &TQuickSearchPopup::filmChosen);
@@ -421,6 +530,23 @@ private slots:
         QCOMPARE(first["hdName"].toString(), QString("片库A"));
         QVERIFY(first["capacity"].isDouble());
         QVERIFY(films.at(2).toObject()["capacity"].isNull());
+        // The first search kept a copy of the films' texts in the program folder.
+        QCOMPARE(QDir(home.path() + "/SearchIndex").entryList(QDir::Files).size(), 1);
+
+        // A film saved by another process is found by the next search (the
+        // copy catches up from the catalogue's log).
+        {
+            auto db = TDatabase::open(m_cat->path(), TSeededCatalogue::params());
+            TTransaction tr(*db);
+            TQuery(tr).exec(
+                "insert into FILM (ID, SORTNO, TITLE) values (77, 77, 'Godfather Redux')");
+            tr.commit();
+        }
+        result = RunCli(common + QStringList{"search", "godfather"});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        const QJsonArray again = QJsonDocument::fromJson(result.out.toUtf8()).array();
+        QCOMPARE(again.size(), 4);
+        QCOMPARE(again.at(3).toObject()["id"].toInt(), 77);
 
         result = RunCli(common + QStringList{"search", "--actors", "zgr"});
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));

@@ -490,7 +490,8 @@ QWidget* TmainFrm::buildFilmPage() {
 }
 
 void TmainFrm::buildSearchGrid() {
-    m_search = new TQuickSearchPopup(m_db, m_prompt, *m_searchBox, *m_searchMode, *this);
+    m_search = new TQuickSearchPopup(m_db, m_prompt, *m_searchBox, *m_searchMode, *this,
+                                     QuickSearchFolder(AppPath()));
     connect(m_search, &TQuickSearchPopup::filmChosen, this, &TmainFrm::ShowAllAndLocateFilm);
     connect(m_search, &TQuickSearchPopup::personChosen, this, [this](int mode, int personId) {
         showClassification(mode == 1 ? DirectorFilter(m_db, personId)

@@ -15,9 +15,10 @@
 #include <optional>
 
 TQuickSearchPopup::TQuickSearchPopup(TDatabase& database, TUserPrompt& prompt, QLineEdit& box,
-                                     QComboBox& mode, QWidget& window)
+                                     QComboBox& mode, QWidget& window, const QString& keptFolder)
     : QObject(&window)
     , m_database(database)
+    , m_keptFolder(keptFolder)
     , m_prompt(prompt)
     , m_box(box)
     , m_mode(mode)
@@ -64,7 +65,9 @@ void TQuickSearchPopup::startIndex() {
         return;
     auto index = std::make_shared<std::optional<TQuickSearchIndex>>();
     m_builder.start(
-        [index](TDatabase& database) { index->emplace(TQuickSearchIndex::load(database)); },
+        [index, keptFolder = m_keptFolder](TDatabase& database) {
+            index->emplace(TQuickSearchIndex::open(database, keptFolder));
+        },
         [this, index](bool ok) {
             // Without it the engine goes on answering.
             if (!ok)

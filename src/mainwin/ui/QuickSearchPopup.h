@@ -3,6 +3,7 @@
 #include "db/BackgroundReader.h"
 
 #include <QObject>
+#include <QString>
 #include <QTimer>
 
 #include <memory>
@@ -31,8 +32,9 @@ class TQuickSearchPopup : public QObject {
     Q_OBJECT
 
 public:
+    // A copy of the searched texts is kept in `keptFolder` for the next start.
     TQuickSearchPopup(TDatabase& database, TUserPrompt& prompt, QLineEdit& box, QComboBox& mode,
-                      QWidget& window);
+                      QWidget& window, const QString& keptFolder);
     ~TQuickSearchPopup() override;
 
     // Hides the results, and empties the box when asked.
@@ -64,6 +66,7 @@ private:
     void choose(int id);
 
     TDatabase& m_database;
+    QString m_keptFolder;
     TUserPrompt& m_prompt;
     QLineEdit& m_box;
     QComboBox& m_mode;
