@@ -6,6 +6,8 @@
 #include "db/QuickSearchLog.h"
 #include "db/Transaction.h"
 
+#include <QSet>
+
 namespace {
 
 struct TExtraIndex {
@@ -21,43 +23,42 @@ const TExtraIndex ExtraIndexes[] = {
     {"FILM_IDX_FLAG_AWARDS", "create index FILM_IDX_FLAG_AWARDS on FILM (FLAG_AWARDS)"},
 };
 
-bool Exists(TDatabase& database, const QString& sql, const char* name) {
-    TTransaction transaction(database, TTransaction::Access::ReadOnly);
-    TQuery query(transaction);
-    query.open(sql, {{QStringLiteral("NAME"), QString::fromLatin1(name)}});
-    return query.next() && query.value(0).toInt() > 0;
-}
+// The names of the catalogue's indexes, tables, sequences and triggers, read
+// at once (this runs at every start; a statement per name cost more).
+class TSchemaNames {
+public:
+    explicit TSchemaNames(TDatabase& database) {
+        TTransaction transaction(database, TTransaction::Access::ReadOnly);
+        TQuery query(transaction);
+        query.open(QStringLiteral("select trim(RDB$INDEX_NAME) from RDB$INDICES"
+                                  " union all select trim(RDB$RELATION_NAME) from RDB$RELATIONS"
+                                  " union all select trim(RDB$GENERATOR_NAME) from RDB$GENERATORS"
+                                  " union all select trim(RDB$TRIGGER_NAME) from RDB$TRIGGERS"));
+        while (query.next())
+            m_names.insert(query.value(0).toString());
+    }
+    // The names sought are used by one kind of object each, so one set serves.
+    bool has(const char* name) const { return m_names.contains(QString::fromLatin1(name)); }
 
-bool IndexExists(TDatabase& database, const char* name) {
-    return Exists(database,
-                  QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = :NAME"),
-                  name);
-}
-
-bool TableExists(TDatabase& database, const char* name) {
-    return Exists(
-        database,
-        QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = :NAME"), name);
-}
+private:
+    QSet<QString> m_names;
+};
 
 // The quick search's change log (see CatalogueDdl.cpp): its table and
 // sequence, then its triggers.
-void AddQuickSearchLog(TDatabase& database, QStringList& created) {
-    if (!TableExists(database, "QUICKSEARCH_LOG")) {
+void AddQuickSearchLog(TDatabase& database, const TSchemaNames& names, QStringList& created) {
+    if (!names.has("QUICKSEARCH_LOG")) {
         database.executeImmediate(QStringLiteral("create table QUICKSEARCH_LOG ("
                                                  " ID bigint not null primary key,"
                                                  " KIND smallint not null,"
                                                  " ROW_ID integer not null)"));
         created << QStringLiteral("QUICKSEARCH_LOG");
     }
-    if (!Exists(database,
-                QStringLiteral("select count(*) from RDB$GENERATORS"
-                               " where RDB$GENERATOR_NAME = :NAME"),
-                "QUICKSEARCH_LOG_SEQ")) {
+    if (!names.has("QUICKSEARCH_LOG_SEQ")) {
         database.executeImmediate(QStringLiteral("create sequence QUICKSEARCH_LOG_SEQ"));
         created << QStringLiteral("QUICKSEARCH_LOG_SEQ");
     }
-    if (!TableExists(database, "QUICKSEARCH_STORE")) {
+    if (!names.has("QUICKSEARCH_STORE")) {
         database.executeImmediate(QStringLiteral("create table QUICKSEARCH_STORE ("
                                                  " KIND smallint not null primary key,"
                                                  " LOG_POSITION bigint not null,"
@@ -67,36 +68,27 @@ void AddQuickSearchLog(TDatabase& database, QStringList& created) {
     for (const char* const* trigger = CatalogueTriggersDdl; *trigger; ++trigger) {
         // "create trigger NAME for ...": the name is the third word.
         const QByteArray name = QByteArray(*trigger).simplified().split(' ').value(2);
-        if (Exists(database,
-                   QStringLiteral("select count(*) from RDB$TRIGGERS"
-                                  " where RDB$TRIGGER_NAME = :NAME"),
-                   name.constData()))
+        if (names.has(name.constData()))
             continue;
         database.executeImmediate(QString::fromUtf8(*trigger));
         created << QString::fromLatin1(name);
     }
 }
 
-// At start no index of this process is alive yet: the log need only keep the
-// entries the kept copies of the quick search's texts still apply (all when
-// none is kept).
-void PruneQuickSearchLog(TDatabase& database) {
-    TTransaction transaction(database);
-    TQuickSearchLog::prune(transaction);
-    transaction.commit();
-}
-
 } // namespace
 
 QStringList AddMissingExtraIndexes(TDatabase& database) {
     QStringList created;
+    const TSchemaNames names(database);
     for (const TExtraIndex& index : ExtraIndexes) {
-        if (IndexExists(database, index.name))
+        if (names.has(index.name))
             continue;
         database.executeImmediate(QString::fromLatin1(index.ddl));
         created << QString::fromLatin1(index.name);
     }
-    AddQuickSearchLog(database, created);
-    PruneQuickSearchLog(database);
+    AddQuickSearchLog(database, names, created);
+    // At start no index of this process is alive yet: the log need only keep
+    // the entries the kept copies of the quick search's texts still apply.
+    TQuickSearchLog::prune(database);
     return created;
 }

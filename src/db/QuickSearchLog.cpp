@@ -86,16 +86,37 @@ bool TQuickSearchLog::recordKept(TDatabase& database, Kind kind, const TKept& ke
     }
 }
 
-void TQuickSearchLog::prune(TTransaction& transaction) {
+namespace {
+
+// The entry up to which the log can go: the oldest kept copy's position, or
+// the last entry when no copy is kept.
+qint64 PruneLimit(TTransaction& transaction) {
     TQuery query(transaction);
     query.open(
         QStringLiteral("select min(LOG_POSITION) from QUICKSEARCH_STORE where KIND in (0, 1)"));
     query.next();
     const QVariant needed = query.value(0);
-    const qint64 upTo =
-        needed.isValid()
-            ? needed.toLongLong()
-            : Scalar(transaction, QStringLiteral("select max(ID) from QUICKSEARCH_LOG"));
+    return needed.isValid()
+               ? needed.toLongLong()
+               : Scalar(transaction, QStringLiteral("select max(ID) from QUICKSEARCH_LOG"));
+}
+
+} // namespace
+
+void TQuickSearchLog::prune(TDatabase& database) {
+    {
+        // Most starts find nothing to delete: they then write nothing either.
+        TTransaction transaction(database, TTransaction::Access::ReadOnly);
+        const qint64 upTo = PruneLimit(transaction);
+        if (Scalar(transaction,
+                   QStringLiteral("select count(*) from QUICKSEARCH_LOG where ID <= :UPTO"),
+                   {{QStringLiteral("UPTO"), upTo}}) == 0 &&
+            floor(transaction) >= upTo)
+            return;
+    }
+    TTransaction transaction(database);
+    const qint64 upTo = PruneLimit(transaction);
+    TQuery query(transaction);
     query.exec(QStringLiteral("delete from QUICKSEARCH_LOG where ID <= :UPTO"),
                {{QStringLiteral("UPTO"), upTo}});
     query.exec(QStringLiteral("update or insert into QUICKSEARCH_STORE (KIND, LOG_POSITION)"
@@ -103,4 +124,5 @@ void TQuickSearchLog::prune(TTransaction& transaction) {
                               " from QUICKSEARCH_STORE where KIND = :KIND), 0)))"
                               " matching (KIND)"),
                {{QStringLiteral("KIND"), FloorKind}, {QStringLiteral("UPTO"), upTo}});
+    transaction.commit();
 }

@@ -54,5 +54,5 @@ public:
 
     // Deletes the entries every kept copy has already applied (all of them
     // when no copy is kept) and raises the floor to match.
-    static void prune(TTransaction& transaction);
+    static void prune(TDatabase& database);
 };
