@@ -9,6 +9,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 struct TKeyColumn {
@@ -35,28 +38,71 @@ TKeyColumn KeyColumnOf(const TFilmListColumn& column) {
     return {column.caption, isCategory ? column.field : column.name, {}};
 }
 
-QList<int> KeyIdsWithColumn(TTransaction& transaction, const QString& column) {
-    TQuery query(transaction);
-    query.open(QStringLiteral("select ID from DICT_SORT where FNAME = :FNAME"),
-               {{QStringLiteral("FNAME"), column}});
-    QList<int> ids;
-    while (query.next())
-        ids << query.value(0).toInt();
-    return ids;
-}
+// DICT_SORT as stored, read once: the start compares every list column with
+// it, and a statement per column cost more than the whole table.
+class TStoredKeys {
+public:
+    explicit TStoredKeys(TTransaction& transaction) {
+        TQuery query(transaction);
+        query.open(QStringLiteral("select ID, DNAME, FNAME, SORTNO from DICT_SORT"));
+        while (query.next())
+            m_rows.append({query.value(0).toInt(), query.value(1).toString(),
+                           WithoutTrailingBlanks(query.value(2).toString()),
+                           query.value(3).toInt()});
+    }
 
-int LargestValue(TTransaction& transaction, const QString& column) {
-    TQuery query(transaction);
-    query.open(QStringLiteral("select max(%1) from DICT_SORT").arg(column));
-    return query.next() ? query.value(0).toInt() : 0;
-}
+    // The keys of a column, as "FNAME = :FNAME" finds them (the engine
+    // compares texts as if padded with blanks).
+    QList<int> idsWithColumn(const QString& column) const {
+        const QString wanted = WithoutTrailingBlanks(column);
+        QList<int> ids;
+        for (const TRow& row : m_rows)
+            if (row.column == wanted)
+                ids << row.id;
+        return ids;
+    }
+    QString captionOf(int id) const {
+        for (const TRow& row : m_rows)
+            if (row.id == id)
+                return row.caption;
+        return {};
+    }
+    int largestId() const {
+        int largest = 0;
+        for (const TRow& row : m_rows)
+            largest = std::max(largest, row.id);
+        return largest;
+    }
+    int largestSortNo() const {
+        int largest = 0;
+        for (const TRow& row : m_rows)
+            largest = std::max(largest, row.sortNo);
+        return largest;
+    }
+    // Whether a title key of earlier versions is left for the cleanup below.
+    bool hasFormerTitleKeys() const {
+        for (const TRow& row : m_rows)
+            if (((row.column == QLatin1String("PYM_TITLE") ||
+                  row.column == QLatin1String("PYM_TITLE_CN")) &&
+                 row.id > 64) ||
+                row.column == QLatin1String("TITLE") || row.column == QLatin1String("TITLE_CN"))
+                return true;
+        return false;
+    }
 
-QString CaptionOf(TTransaction& transaction, int id) {
-    TQuery query(transaction);
-    query.open(QStringLiteral("select DNAME from DICT_SORT where ID = :ID"),
-               {{QStringLiteral("ID"), id}});
-    return query.next() ? query.value(0).toString() : QString();
-}
+private:
+    struct TRow {
+        int id;
+        QString caption, column;
+        int sortNo;
+    };
+    static QString WithoutTrailingBlanks(QString text) {
+        while (text.endsWith(u' '))
+            text.chop(1);
+        return text;
+    }
+    QList<TRow> m_rows;
+};
 
 TPendingStatement CaptionUpdate(int id, const TKeyColumn& key, const QString& column) {
     return {QStringLiteral("update DICT_SORT set DNAME = :DNAME, FNAME = :FNAME where ID = :ID"),
@@ -74,21 +120,20 @@ TPendingStatement KeyInsert(int id, int sortNo, const TKeyColumn& key) {
              {QStringLiteral("SORTNO"), sortNo}}};
 }
 
-// The statements that bring every column's key up to date, read in one
-// transaction before any of them runs.
-QList<TPendingStatement> PlanKeyStatements(TDatabase& database) {
-    const QList<TFilmListColumn> columns = FilmListColumns(database);
-    TTransaction transaction(database, TTransaction::Access::ReadOnly);
-    int nextId = LargestValue(transaction, QStringLiteral("ID"));
-    int nextSortNo = LargestValue(transaction, QStringLiteral("SORTNO"));
+// The statements that bring every column's key up to date, planned from the
+// keys as stored before any of them runs.
+QList<TPendingStatement> PlanKeyStatements(const QList<TFilmListColumn>& columns,
+                                           const TStoredKeys& stored) {
+    int nextId = stored.largestId();
+    int nextSortNo = stored.largestSortNo();
     QList<TPendingStatement> plan;
     for (const TFilmListColumn& column : columns) {
         const TKeyColumn key = KeyColumnOf(column);
-        const QList<int> ids = KeyIdsWithColumn(transaction, key.column);
+        const QList<int> ids = stored.idsWithColumn(key.column);
         if (ids.size() == 1) {
             // A key already up to date is left alone: this runs at every start,
             // and each statement is a commit of its own.
-            if (CaptionOf(transaction, ids.front()) != key.caption)
+            if (stored.captionOf(ids.front()) != key.caption)
                 plan << CaptionUpdate(ids.front(), key, key.column);
             continue;
         }
@@ -96,9 +141,8 @@ QList<TPendingStatement> PlanKeyStatements(TDatabase& database) {
             continue;
         // An older catalogue's TITLE key is renamed below; adding a PYM_TITLE key
         // beside it would leave the title twice in the menu.
-        const QList<int> formerIds = key.formerColumn.isEmpty()
-                                         ? QList<int>()
-                                         : KeyIdsWithColumn(transaction, key.formerColumn);
+        const QList<int> formerIds =
+            key.formerColumn.isEmpty() ? QList<int>() : stored.idsWithColumn(key.formerColumn);
         if (formerIds.size() == 1)
             plan << CaptionUpdate(formerIds.front(), key, key.formerColumn);
         else if (formerIds.isEmpty())
@@ -133,8 +177,19 @@ QList<Row> ReadKeys(TDatabase& database, const QString& sql, ReadRow readRow) {
 } // namespace
 
 void SynchroniseSortKeys(TDatabase& database) {
-    for (const TPendingStatement& statement : PlanKeyStatements(database))
+    const QList<TFilmListColumn> columns = FilmListColumns(database);
+    std::optional<TStoredKeys> stored;
+    {
+        TTransaction transaction(database, TTransaction::Access::ReadOnly);
+        stored.emplace(transaction);
+    }
+    const QList<TPendingStatement> plan = PlanKeyStatements(columns, *stored);
+    for (const TPendingStatement& statement : plan)
         ExecuteCommitted(database, statement.sql, statement.params);
+    // Nothing to clean up unless a title key of an earlier version is there
+    // or was just written.
+    if (plan.isEmpty() && !stored->hasFormerTitleKeys())
+        return;
     for (const QString& sql : TitleKeyCleanup())
         ExecuteCommitted(database, sql);
 }
