@@ -7,14 +7,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <utility>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -312,6 +319,89 @@ struct TIniText {
     }
 };
 
+// A file as read, with the first value of every key by section and key
+// (case-folded), so that a read is a lookup rather than a pass over the lines.
+struct TParsedFile {
+    TIniText text;
+    QHash<QString, QString> values;
+
+    static QString Slot(const QString& section, const QString& key) {
+        return section.toCaseFolded() + u'\n' + key.toCaseFolded();
+    }
+
+    explicit TParsedFile(TIniText read)
+        : text(std::move(read)) {
+        QString section;
+        bool inSection = false;
+        for (const QString& line : std::as_const(text.lines)) {
+            const TLineInfo info = Classify(line);
+            if (info.kind == TLineInfo::Section) {
+                section = info.name;
+                inSection = true;
+            } else if (inSection && info.kind == TLineInfo::Key) {
+                const QString slot = Slot(section, info.name);
+                if (!values.contains(slot)) // the first one is the one read
+                    values.insert(slot, RawValueOf(line));
+            }
+        }
+    }
+
+    std::optional<QString> rawValue(const QString& section, const QString& key) const {
+        const auto it = values.constFind(Slot(section, key));
+        return it == values.cend() ? std::nullopt : std::optional<QString>(*it);
+    }
+};
+
+// A file read once is kept while its identity, size and times on the disk stay
+// the same: a start reads the settings and layout files hundreds of times,
+// and parsing each again cost tens of milliseconds. Any replacement (ours
+// renames a new file over it) or edit changes the inode or the change time,
+// so a reader still always sees the current content.
+class TParsedFiles {
+public:
+    using TShared = std::shared_ptr<const TParsedFile>;
+
+    static TShared Load(const QString& fileName, int ansiCodePage) {
+#ifdef Q_OS_UNIX
+        struct stat info {};
+        const QByteArray path = QFile::encodeName(fileName);
+        if (::stat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            return Parse(fileName, ansiCodePage);
+        const TStamp stamp{info.st_dev,          info.st_ino,          info.st_size,
+                           info.st_mtim.tv_sec,  info.st_mtim.tv_nsec, info.st_ctim.tv_sec,
+                           info.st_ctim.tv_nsec, ansiCodePage};
+        static QMutex mutex;
+        static QHash<QString, std::pair<TStamp, TShared>> parsed;
+        {
+            const QMutexLocker lock(&mutex);
+            if (const auto it = parsed.constFind(fileName);
+                it != parsed.cend() && it->first == stamp)
+                return it->second;
+        }
+        TShared file = Parse(fileName, ansiCodePage);
+        const QMutexLocker lock(&mutex);
+        if (parsed.size() >= 32)
+            parsed.clear(); // a handful of files are read over and over; others need no keeping
+        parsed.insert(fileName, {stamp, file});
+        return file;
+#else
+        return Parse(fileName, ansiCodePage);
+#endif
+    }
+
+private:
+    static TShared Parse(const QString& fileName, int ansiCodePage) {
+        return std::make_shared<const TParsedFile>(TIniText::Load(fileName, ansiCodePage));
+    }
+
+    struct TStamp {
+        quint64 device, inode;
+        qint64 size, modified, modifiedNs, changed, changedNs;
+        int ansiCodePage;
+        bool operator==(const TStamp&) const = default;
+    };
+};
+
 // Reads the file, lets `change` edit it and writes it back when it changed.
 // A file that was refused for reading is never written: its content is not
 // known, and writing would replace the user's file with one key.
@@ -344,7 +434,7 @@ TIniFile::TIniFile(QString fileName, int ansiCodePage)
 
 QString TIniFile::ReadString(const QString& section, const QString& key,
                              const QString& defaultValue) const {
-    const auto raw = TIniText::Load(m_fileName, m_ansiCodePage).RawValue(section, key);
+    const auto raw = TParsedFiles::Load(m_fileName, m_ansiCodePage)->rawValue(section, key);
     return raw ? StripQuotes(*raw) : defaultValue;
 }
 
@@ -386,15 +476,16 @@ bool TIniFile::WriteFloat(const QString& section, const QString& key, double val
 }
 
 bool TIniFile::SectionExists(const QString& section) const {
-    return !TIniText::Load(m_fileName, m_ansiCodePage).Headers(section).isEmpty();
+    return !TParsedFiles::Load(m_fileName, m_ansiCodePage)->text.Headers(section).isEmpty();
 }
 
 bool TIniFile::ValueExists(const QString& section, const QString& key) const {
-    return TIniText::Load(m_fileName, m_ansiCodePage).RawValue(section, key).has_value();
+    return TParsedFiles::Load(m_fileName, m_ansiCodePage)->rawValue(section, key).has_value();
 }
 
 QStringList TIniFile::ReadSection(const QString& section) const {
-    const TIniText text = TIniText::Load(m_fileName, m_ansiCodePage);
+    const auto parsed = TParsedFiles::Load(m_fileName, m_ansiCodePage);
+    const TIniText& text = parsed->text;
     QStringList names;
     for (qsizetype i : text.KeyLines(section))
         names.append(Classify(text.lines[i]).name);
@@ -402,7 +493,8 @@ QStringList TIniFile::ReadSection(const QString& section) const {
 }
 
 QStringList TIniFile::ReadSections() const {
-    const TIniText text = TIniText::Load(m_fileName, m_ansiCodePage);
+    const auto parsed = TParsedFiles::Load(m_fileName, m_ansiCodePage);
+    const TIniText& text = parsed->text;
     QStringList names;
     for (const QString& line : text.lines) {
         const TLineInfo info = Classify(line);

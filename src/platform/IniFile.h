@@ -4,10 +4,11 @@
 #include <QStringList>
 
 // One INI file in the Windows private-profile format (vovo.cfg, IMDb.ini, the
-// grid-layout files). Nothing is cached: every read parses the file again and
-// every write reads it, changes it and replaces it through the one file writer
-// (temporary file, flush, rename), so several
-// TIniFile objects (or threads) on one path always see the current content.
+// grid-layout files). Every read sees the file as it is on the disk now (a
+// parsed file is reused only while its inode, size and times are unchanged)
+// and every write reads it, changes it and replaces it through the one file
+// writer (temporary file, flush, rename), so several TIniFile objects (or
+// threads) on one path always see the current content.
 //
 // Behaves as the Windows profile functions do:
 // - section and key names are case-insensitive; the first spelling found is kept;
