@@ -1,10 +1,18 @@
 #include "widgets/GlyphIcon.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <algorithm>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -49,9 +57,68 @@ QPixmap RenderGlyph(const QString& glyph, const QColor& colour, int size) {
 
 } // namespace
 
+namespace {
+
+// Renders its picture when a size is first asked for: a window has well over
+// a hundred command icons, most of them on ribbon tabs not shown yet, and
+// drawing all of them at every size at once cost the start tens of
+// milliseconds. Sizes are served as a set of 16, 32 and 48 pixel pictures
+// would be: the nearest one not smaller, scaled down when needed.
+class TGlyphIconEngine : public QIconEngine {
+public:
+    TGlyphIconEngine(QString glyph, QColor colour)
+        : m_glyph(std::move(glyph))
+        , m_colour(colour) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = RenderedSide(size);
+        return QSize(side, side).scaled(size.boundedTo(QSize(side, side)), Qt::KeepAspectRatio);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        const int side = RenderedSide(size);
+        QPixmap& rendered = m_rendered[std::make_pair(side, int(mode))];
+        if (rendered.isNull()) {
+            rendered = RenderGlyph(m_glyph, m_colour, side);
+            if (mode != QIcon::Normal) {
+                QStyleOption option;
+                option.palette = QGuiApplication::palette();
+                rendered = QApplication::style()->generatedIconPixmap(mode, rendered, &option);
+            }
+        }
+        const QSize wanted = actualSize(size, mode, state);
+        return wanted == rendered.size()
+                   ? rendered
+                   : rendered.scaled(wanted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return {QSize(16, 16), QSize(32, 32), QSize(48, 48)};
+    }
+
+    QIconEngine* clone() const override { return new TGlyphIconEngine(*this); }
+
+private:
+    static int RenderedSide(const QSize& size) {
+        const int wanted = std::max(size.width(), size.height());
+        for (const int side : {16, 32})
+            if (side >= wanted)
+                return side;
+        return 48;
+    }
+
+    QString m_glyph;
+    QColor m_colour;
+    std::map<std::pair<int, int>, QPixmap> m_rendered; // by (side, mode)
+};
+
+} // namespace
+
 QIcon GlyphIcon(const QString& glyph, const QColor& colour) {
-    QIcon icon;
-    for (const int size : {16, 32, 48})
-        icon.addPixmap(RenderGlyph(glyph, colour, size));
-    return icon;
+    return QIcon(new TGlyphIconEngine(glyph, colour));
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QStyle>
 #include <QStyleFactory>
 
 namespace {
@@ -96,6 +97,11 @@ const char* SkinName(int skinId) {
 }
 
 void ApplySkin(int skinId) {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setPalette(MakePalette(Colours(skinId)));
+    // Setting a style or palette polishes every widget again, even when
+    // nothing changes: the start applies the skin three times.
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QPalette palette = MakePalette(Colours(skinId));
+    if (QApplication::palette() != palette)
+        QApplication::setPalette(palette);
 }
