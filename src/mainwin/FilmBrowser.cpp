@@ -6,6 +6,8 @@
 
 #include <QDebug>
 
+#include <utility>
+
 TFilmBrowser::TFilmBrowser(TDatabase& database, QObject* parent)
     : QObject(parent)
     , m_database(database)
@@ -90,7 +92,7 @@ void TFilmBrowser::readPage() {
         m_model->openKeyed(read.statement, read.films, read.keys);
     else
         m_model->open(read.statement, read.parameters);
-    if (read.keyed)
+    if (read.keyed && !m_keysHeld)
         m_keyLoader.start();
     emit statusChanged();
 }
@@ -107,6 +109,18 @@ void TFilmBrowser::loadKeysStep() {
         m_keyLoader.stop();
         qWarning().noquote() << "film list: reading the list's keys failed:" << e.what();
     }
+}
+
+void TFilmBrowser::holdKeyLoading() {
+    m_keysHeld = true;
+    m_keyLoader.stop();
+}
+
+// A step finds nothing left to read when the list is complete or not keyed.
+void TFilmBrowser::releaseKeyLoading() {
+    if (!std::exchange(m_keysHeld, false))
+        return;
+    m_keyLoader.start();
 }
 
 void TFilmBrowser::close() {

@@ -57,6 +57,10 @@ public:
     // Reads the rest of the list's keys now (tests, tools), instead of in
     // steps while the window is idle.
     void finishKeys();
+    // The idle steps wait until released (a starting window releases them
+    // once its first page is painted: run before, they delay that paint).
+    void holdKeyLoading();
+    void releaseKeyLoading();
     // Ends every cursor on the film views and empties the list (before the
     // views are re-created, and at the end).
     void close();
@@ -78,4 +82,5 @@ private:
     // Reads the list's remaining keys a step at a time while the event loop is
     // idle, so that a far page or a located film is at hand without a wait.
     QTimer m_keyLoader;
+    bool m_keysHeld = false;
 };

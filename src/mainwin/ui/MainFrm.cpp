@@ -147,6 +147,7 @@ void TmainFrm::createWindow() {
     ApplySkin(m_options.skinID);
     ApplyUserFont(this);
     m_browser = new TFilmBrowser(m_db, this);
+    m_browser->holdKeyLoading(); // until the first page is painted (event())
     m_model = &m_browser->model();
     buildRibbon();
     auto* central = new QWidget(this);
@@ -221,13 +222,19 @@ void TmainFrm::createWindow() {
 
 bool TmainFrm::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
-    // An update request paints the whole window: the first page is on screen.
-    if (event->type() == QEvent::UpdateRequest && !m_startScheduled) {
+    // Once the window's first paint is done, the first page is on screen:
+    // only then do the list's remaining keys, the totals and the trees start
+    // reading (begun earlier, they held the engine and the event loop while
+    // the page was still to be painted).
+    if (event->type() == QEvent::Paint && !m_startScheduled) {
         m_startScheduled = true;
-        if (m_startPending)
-            readStartFill(); // the search index follows the totals and trees
-        else
-            m_search->startIndex();
+        QTimer::singleShot(0, this, [this] {
+            m_browser->releaseKeyLoading();
+            if (m_startPending)
+                readStartFill(); // the search index follows the totals and trees
+            else
+                m_search->startIndex();
+        });
     }
     return handled;
 }
@@ -259,6 +266,7 @@ void TmainFrm::applyStartFill(const TStartFill* fill, quint64 stamp) {
 }
 
 void TmainFrm::finishStart() {
+    m_browser->releaseKeyLoading();
     if (!m_startPending)
         return;
     countStartTotals();
