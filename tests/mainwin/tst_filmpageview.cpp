@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QtTest>
 
 namespace {
@@ -44,7 +45,16 @@ QString WriteSamplePage(const QString& folder) {
     return path;
 }
 
-QVariant RunScript(QWebEngineView& view, const QString& script) {
+// The view's browser, from the page-view module the program loads.
+QWebEngineView& Browser(TFilmPageView& view) {
+    auto* browser = qobject_cast<QWebEngineView*>(view.browser());
+    if (!browser)
+        qFatal("the page-view module was not loaded");
+    return *browser;
+}
+
+QVariant RunScript(TFilmPageView& pageView, const QString& script) {
+    QWebEngineView& view = Browser(pageView);
     QVariant result;
     bool done = false;
     view.page()->runJavaScript(script, [&](const QVariant& value) {
@@ -153,7 +163,7 @@ void TestFilmPageView::clickedLinksGoToTheBrowser() {
     QSignalSpy failed(&view, &TFilmPageView::browserFailed);
     TBrowser browser;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
-    QWidget* surface = view.focusProxy();
+    QWidget* surface = Browser(view).focusProxy();
     QVERIFY(surface);
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(50, 50));
     QTRY_COMPARE_WITH_TIMEOUT(browser.opened.size(), 1, 10000);
@@ -164,7 +174,7 @@ void TestFilmPageView::clickedLinksGoToTheBrowser() {
     QCOMPARE(browser.opened.at(1), QUrl(QStringLiteral("https://www.imdb.com/name/nm0000520")));
     QCOMPARE(failed.count(), 0);
     // The page itself stays.
-    QCOMPARE(view.url(), QUrl::fromLocalFile(path));
+    QCOMPARE(Browser(view).url(), QUrl::fromLocalFile(path));
 }
 
 int main(int argc, char* argv[]) {

@@ -2,81 +2,80 @@
 
 #include "platform/Shell.h"
 
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
-
-#include <functional>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLibrary>
+#include <QMetaObject>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 
-using TOpenExternally = std::function<void(const QUrl&)>;
+using TCreateBrowser = QWidget* (*)(QWidget*);
 
-bool IsWebAddress(const QUrl& url) {
-    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+// The page-view module is looked for beside the program, then where it was
+// built (a build run from elsewhere). Loaded once; it stays for the process.
+struct TBrowserModule {
+    TCreateBrowser create = nullptr;
+    QString problem;
+
+    TBrowserModule() {
+        const QString name = QStringLiteral("yingxia-pageview");
+        for (const QString& folder :
+             {QCoreApplication::applicationDirPath(), QStringLiteral(YINGXIA_MODULE_DIR)}) {
+            QLibrary library(QDir(folder).filePath(name));
+            if (!library.load()) {
+                problem = library.errorString();
+                continue;
+            }
+            create = reinterpret_cast<TCreateBrowser>(library.resolve("YingxiaCreatePageBrowser"));
+            if (create)
+                return;
+            problem = library.errorString();
+        }
+    }
+};
+
+const TBrowserModule& BrowserModule() {
+    static const TBrowserModule module;
+    return module;
 }
-
-// The window a link with target "_blank" asks for: its first web address goes
-// to the user's browser and the page goes away.
-class TExternalLinkPage : public QWebEnginePage {
-public:
-    TExternalLinkPage(TOpenExternally open, QObject* parent)
-        : QWebEnginePage(parent)
-        , m_open(std::move(open)) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
-        if (IsWebAddress(url))
-            m_open(url);
-        deleteLater();
-        return false;
-    }
-
-private:
-    TOpenExternally m_open;
-};
-
-// Keeps the page on local files: a clicked web address goes to the user's
-// browser.
-class TLocalPage : public QWebEnginePage {
-public:
-    TLocalPage(TOpenExternally open, QObject* parent)
-        : QWebEnginePage(parent)
-        , m_open(std::move(open)) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool) override {
-        if (url.isLocalFile() || url.scheme() == QLatin1String("about") ||
-            url.scheme() == QLatin1String("data"))
-            return true;
-        if (type == NavigationTypeLinkClicked && IsWebAddress(url))
-            m_open(url);
-        return false;
-    }
-
-    QWebEnginePage* createWindow(WebWindowType) override {
-        return new TExternalLinkPage(m_open, this);
-    }
-
-private:
-    TOpenExternally m_open;
-};
 
 } // namespace
 
 TFilmPageView::TFilmPageView(QWidget* parent)
-    : QWebEngineView(parent) {
-    setObjectName(QStringLiteral("web_Page"));
-    setPage(new TLocalPage([this](const QUrl& url) { openExternally(url); }, this));
-    setContextMenuPolicy(Qt::NoContextMenu);
-    connect(this, &QWebEngineView::loadFinished, this, &TFilmPageView::pageLoaded);
+    : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const TBrowserModule& module = BrowserModule();
+    if (module.create)
+        m_browser = module.create(this);
+    if (!m_browser) {
+        auto* missing = new QLabel(QStringLiteral("无法载入页面视图组件：") + module.problem, this);
+        missing->setWordWrap(true);
+        missing->setAlignment(Qt::AlignCenter);
+        layout->addWidget(missing);
+        return;
+    }
+    layout->addWidget(m_browser);
+    setFocusProxy(m_browser);
+    // By name: the module's class is not known to this program.
+    connect(m_browser, SIGNAL(loadFinished(bool)), this, SIGNAL(pageLoaded(bool)));
+    connect(m_browser, SIGNAL(externalLinkClicked(QUrl)), this, SLOT(openExternally(QUrl)));
 }
 
 void TFilmPageView::showPageFile(const QString& path) {
-    load(QUrl::fromLocalFile(path));
+    if (m_browser)
+        QMetaObject::invokeMethod(m_browser, "showPageFile", Q_ARG(QString, path));
+    else
+        QTimer::singleShot(0, this, [this] { emit pageLoaded(false); });
 }
 
 void TFilmPageView::clearPage() {
-    setHtml(QString());
+    if (m_browser)
+        QMetaObject::invokeMethod(m_browser, "clearPage");
 }
 
 // A link that silently does nothing looks broken: say why it did not open.

@@ -1,13 +1,15 @@
 #pragma once
 
-#include <QWebEngineView>
+#include <QWidget>
 
 class QUrl;
 
-// The page view's embedded browser. It shows the generated film page; links
-// on it (IMDb pages of the film and its people) open in the user's browser,
-// never inside the catalogue's window.
-class TFilmPageView : public QWebEngineView {
+// The page view: the generated film page in an embedded browser. Links on it
+// (IMDb pages of the film and its people) open in the user's browser, never
+// inside the catalogue's window. The browser comes from the page-view module
+// (pageview/), loaded when the first page view is made; without the module
+// the view says why and shows nothing.
+class TFilmPageView : public QWidget {
     Q_OBJECT
 
 public:
@@ -17,6 +19,11 @@ public:
     void showPageFile(const QString& path);
     void clearPage();
 
+    // The embedded browser (a QWebEngineView); nullptr when the module could
+    // not be loaded.
+    QWidget* browser() const { return m_browser; }
+
+public slots:
     // Hands a web address to the user's browser; browserFailed when none
     // takes it.
     void openExternally(const QUrl& url);
@@ -26,4 +33,7 @@ signals:
     // No browser took a clicked link. The message, for the user, is
     // "无法打开网页浏览器：" + the address.
     void browserFailed(const QString& message);
+
+private:
+    QWidget* m_browser = nullptr;
 };
