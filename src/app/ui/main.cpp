@@ -3,6 +3,7 @@
 #include "app/AppGlobals.h"
 #include "app/Failure.h"
 #include "app/Settings.h"
+#include "app/StartProbe.h"
 #include "app/ui/ExitBackup.h"
 #include "app/ui/FlashFrm.h"
 #include "app/ui/GuardedApplication.h"
@@ -147,6 +148,7 @@ int RunProgram(TTerminationSignals& termination, TUserPrompt& prompt) {
         mainFrm->close();
     });
     if (!askedToEnd) {
+        WatchStartProbe(*mainFrm);
         mainFrm->show();
         QApplication::exec();
     }
