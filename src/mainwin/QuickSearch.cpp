@@ -96,6 +96,27 @@ TPersonSearchRow ReadPersonRow(const TQuery& query) {
                             query.value(2).toString()};
 }
 
+// The rows of these films, in this order (a row per copy).
+QList<TFilmSearchRow> ReadFilmRows(TDatabase& database, const QList<int>& ids) {
+    QList<TFilmSearchRow> rows;
+    if (ids.isEmpty())
+        return rows;
+    // One prepared statement run per film, in the order found: preparing a
+    // statement with a long IN list costs the engine more than a screen of
+    // key lookups.
+    TTransaction transaction(database, TTransaction::Access::ReadOnly);
+    TQuery query(transaction);
+    query.prepare(FilmRowColumns + QStringLiteral(" where a.ID = :ID order by b.ID"));
+    for (int id : ids) {
+        query.bind(QStringLiteral("ID"), id);
+        query.open();
+        while (query.next())
+            rows.append(ReadFilmRow(query));
+        query.close();
+    }
+    return rows;
+}
+
 } // namespace
 
 // --- one search, screen by screen ------------------------------------------
@@ -109,26 +130,6 @@ TQuickSearch::TQuickSearch(TDatabase& database, const TQuickSearchIndex* index, 
     , m_atEnd(!IsSearchablePattern(m_pattern)) {
     if (m_index && !m_atEnd)
         m_bytes = TQuickSearchIndex::pattern(database, text);
-}
-
-QList<TFilmSearchRow> TQuickSearch::filmRows(const QList<int>& ids) {
-    QList<TFilmSearchRow> rows;
-    if (ids.isEmpty())
-        return rows;
-    // One prepared statement run per film, in the order found: preparing a
-    // statement with a long IN list costs the engine more than a screen of
-    // key lookups.
-    TTransaction transaction(m_database, TTransaction::Access::ReadOnly);
-    TQuery query(transaction);
-    query.prepare(FilmRowColumns + QStringLiteral(" where a.ID = :ID order by b.ID"));
-    for (int id : ids) {
-        query.bind(QStringLiteral("ID"), id);
-        query.open();
-        while (query.next())
-            rows.append(ReadFilmRow(query));
-        query.close();
-    }
-    return rows;
 }
 
 QList<TFilmSearchRow> TQuickSearch::nextFilms(int count) {
@@ -154,7 +155,7 @@ QList<TFilmSearchRow> TQuickSearch::nextFilms(int count) {
     }
     m_read += int(ids.size());
     m_atEnd = ids.size() < count;
-    return filmRows(ids);
+    return ReadFilmRows(m_database, ids);
 }
 
 QList<TPersonSearchRow> TQuickSearch::nextPeople(int count) {
@@ -188,15 +189,17 @@ QList<TFilmSearchRow> SearchFilms(TDatabase& database, const QString& text,
         return {};
     // The index finds the films, whose rows are then read one by one: for an
     // answer of many films the engine's one pass over everything is quicker.
-    if (!index || index->films(TQuickSearchIndex::pattern(database, text), {INT_MIN, INT_MIN},
-                               FilmsReadOneByOne + 1)
-                          .size() > FilmsReadOneByOne)
-        return ReadAll<TFilmSearchRow>(database, FilmSearchSql(), pattern, ReadFilmRow);
-    TQuickSearch search(database, index, text, 0);
-    QList<TFilmSearchRow> rows;
-    while (!search.atEnd())
-        rows += search.nextFilms(1000);
-    return rows;
+    if (index) {
+        const QList<TQuickSearchIndex::TFilmKey> keys = index->films(
+            TQuickSearchIndex::pattern(database, text), {INT_MIN, INT_MIN}, FilmsReadOneByOne + 1);
+        if (keys.size() <= FilmsReadOneByOne) {
+            QList<int> ids;
+            for (const TQuickSearchIndex::TFilmKey& key : keys)
+                ids << key.id;
+            return ReadFilmRows(database, ids);
+        }
+    }
+    return ReadAll<TFilmSearchRow>(database, FilmSearchSql(), pattern, ReadFilmRow);
 }
 
 QList<TPersonSearchRow> SearchPeople(TDatabase& database, const QString& text,

@@ -48,8 +48,6 @@ public:
     QList<TPersonSearchRow> nextPeople(int count = ScreenRows);
 
 private:
-    QList<TFilmSearchRow> filmRows(const QList<int>& ids);
-
     TDatabase& m_database;
     const TQuickSearchIndex* m_index;
     QString m_pattern;
