@@ -4,47 +4,55 @@
 
 #include "app/UserPrompt.h"
 #include "db/Lookups.h"
+#include "media/MediaInfoLibrary.h"
 
 #include <QFile>
 
 #include <cstddef>
 #include <cstdlib>
 #include <initializer_list>
-#include <memory>
 #include <string>
-
-// MediaInfo's static header declares the wide-character functions only when
-// UNICODE is defined; the narrow ones would pass file names through the
-// library's idea of the local code page.
-#ifndef UNICODE
-#define UNICODE
-#endif
-#include <MediaInfoDLL/MediaInfoDLL_Static.h>
 
 namespace {
 
-struct TMediaInfoCloser {
-    void operator()(void* handle) const {
-        MediaInfo_Close(handle);
-        MediaInfo_Delete(handle);
+// One analysis: MediaInfo's handle and the library that made it.
+class TMediaInfoHandle {
+public:
+    explicit TMediaInfoHandle(const TMediaInfoLibrary& library)
+        : m_library(library)
+        , m_handle(library.New()) {}
+    ~TMediaInfoHandle() {
+        if (m_handle) {
+            m_library.Close(m_handle);
+            m_library.Delete(m_handle);
+        }
     }
+    TMediaInfoHandle(const TMediaInfoHandle&) = delete;
+    TMediaInfoHandle& operator=(const TMediaInfoHandle&) = delete;
+
+    const TMediaInfoLibrary& library() const { return m_library; }
+    void* get() const { return m_handle; }
+
+private:
+    const TMediaInfoLibrary& m_library;
+    void* m_handle;
 };
-using TMediaInfoHandle = std::unique_ptr<void, TMediaInfoCloser>;
 
 // MediaInfo's buffer interface reports in bit 3 that it has read all it needs.
 constexpr size_t BufferFinalized = 0x08;
 constexpr qint64 BufferChunkSize = 64 * 1024;
 
-QString Get(void* handle, MediaInfo_stream_C kind, size_t number, const wchar_t* parameter) {
-    const wchar_t* value =
-        MediaInfo_Get(handle, kind, number, parameter, MediaInfo_Info_Text, MediaInfo_Info_Name);
+QString Get(const TMediaInfoHandle& handle, MediaInfo_stream_C kind, size_t number,
+            const wchar_t* parameter) {
+    const wchar_t* value = handle.library().Get(handle.get(), kind, number, parameter,
+                                                MediaInfo_Info_Text, MediaInfo_Info_Name);
     return value ? QString::fromWCharArray(value) : QString();
 }
 
 // The first parameter that holds a value. MediaInfo leaves a value empty when
 // the file states it in another form only (a nominal bit rate, the frame rate
 // of a variable-rate stream, a profile moved to the additional features).
-QString GetFirst(void* handle, MediaInfo_stream_C kind, size_t number,
+QString GetFirst(const TMediaInfoHandle& handle, MediaInfo_stream_C kind, size_t number,
                  std::initializer_list<const wchar_t*> parameters) {
     for (const wchar_t* parameter : parameters) {
         const QString value = Get(handle, kind, number, parameter);
@@ -68,42 +76,44 @@ bool LocaleCanSpell(const std::wstring& path) {
 
 // Hands the file's content to MediaInfo piece by piece, going where it asks to
 // go next, as its own file reader does.
-void OpenByContent(void* handle, const QString& path) {
+void OpenByContent(const TMediaInfoHandle& handle, const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
+    const TMediaInfoLibrary& library = handle.library();
     const auto size = static_cast<MediaInfo_int64u>(file.size());
-    MediaInfo_Open_Buffer_Init(handle, size, 0);
+    library.Open_Buffer_Init(handle.get(), size, 0);
     QByteArray chunk(BufferChunkSize, Qt::Uninitialized);
     for (;;) {
         const qint64 read = file.read(chunk.data(), chunk.size());
         if (read <= 0)
             break;
-        const size_t status = MediaInfo_Open_Buffer_Continue(
-            handle, reinterpret_cast<MediaInfo_int8u*>(chunk.data()), static_cast<size_t>(read));
+        const size_t status = library.Open_Buffer_Continue(
+            handle.get(), reinterpret_cast<MediaInfo_int8u*>(chunk.data()),
+            static_cast<size_t>(read));
         if (status & BufferFinalized)
             break;
-        const MediaInfo_int64u next = MediaInfo_Open_Buffer_Continue_GoTo_Get(handle);
+        const MediaInfo_int64u next = library.Open_Buffer_Continue_GoTo_Get(handle.get());
         if (next != static_cast<MediaInfo_int64u>(-1)) {
             if (!file.seek(static_cast<qint64>(next)))
                 break;
-            MediaInfo_Open_Buffer_Init(handle, size, next);
+            library.Open_Buffer_Init(handle.get(), size, next);
         }
     }
-    MediaInfo_Open_Buffer_Finalize(handle);
+    library.Open_Buffer_Finalize(handle.get());
 }
 
 // Whether the open worked shows in what can be read afterwards, so the result
 // is not needed.
-void Open(void* handle, const QString& path) {
+void Open(const TMediaInfoHandle& handle, const QString& path) {
     const std::wstring name = path.toStdWString();
     if (LocaleCanSpell(name))
-        MediaInfo_Open(handle, name.c_str());
+        handle.library().Open(handle.get(), name.c_str());
     else
         OpenByContent(handle, path);
 }
 
-TMediaFormat ReadMediaFormat(void* handle) {
+TMediaFormat ReadMediaFormat(const TMediaInfoHandle& handle) {
     const auto general = MediaInfo_Stream_General;
     const auto video = MediaInfo_Stream_Video;
     TMediaFormat format;
@@ -132,7 +142,7 @@ QString LanguageText(const QString& code, TDatabase* catalogue) {
     return name.isEmpty() ? code : name;
 }
 
-TAudio ReadAudioTrack(void* handle, size_t number, TDatabase* catalogue) {
+TAudio ReadAudioTrack(const TMediaInfoHandle& handle, size_t number, TDatabase* catalogue) {
     const auto audio = MediaInfo_Stream_Audio;
     TAudio track;
     track.Format = TGetMediaInfo::AudioFormatText(
@@ -152,7 +162,7 @@ TAudio ReadAudioTrack(void* handle, size_t number, TDatabase* catalogue) {
 }
 
 // -1 when MediaInfo gives no number: no audio stream, or nothing read at all.
-int CountStreams(void* handle, MediaInfo_stream_C kind) {
+int CountStreams(const TMediaInfoHandle& handle, MediaInfo_stream_C kind) {
     bool ok = false;
     const int count = Get(handle, kind, 0, L"StreamCount").toInt(&ok);
     return ok ? count : -1;
@@ -171,15 +181,23 @@ TGetMediaInfo::TGetMediaInfo(const QString& mediaFileName, TUserPrompt& prompt,
                                QStringLiteral("\r\n\r\n") + problem);
         return;
     }
-    const TMediaInfoHandle handle(MediaInfo_New());
-    Open(handle.get(), m_MediaFileName);
-    m_MediaFormat = ReadMediaFormat(handle.get());
-    const int audioCount = CountStreams(handle.get(), MediaInfo_Stream_Audio);
+    QString libraryProblem;
+    const TMediaInfoLibrary* library = MediaInfoLibrary(&libraryProblem);
+    if (!library) {
+        prompt.showMessage(TUserPrompt::Icon::Error, QStringLiteral("提示"),
+                           QStringLiteral("无法分析媒体文件格式信息：") + m_MediaFileName +
+                               QStringLiteral("\r\n\r\n") + libraryProblem);
+        return;
+    }
+    const TMediaInfoHandle handle(*library);
+    Open(handle, m_MediaFileName);
+    m_MediaFormat = ReadMediaFormat(handle);
+    const int audioCount = CountStreams(handle, MediaInfo_Stream_Audio);
     for (int i = 0; i < audioCount; ++i)
-        m_AudioList << ReadAudioTrack(handle.get(), static_cast<size_t>(i), catalogue);
+        m_AudioList << ReadAudioTrack(handle, static_cast<size_t>(i), catalogue);
     // A film without sound is complete as it is; only a file in which MediaInfo
     // found neither video nor audio was not understood.
-    if (audioCount < 0 && CountStreams(handle.get(), MediaInfo_Stream_Video) < 1)
+    if (audioCount < 0 && CountStreams(handle, MediaInfo_Stream_Video) < 1)
         prompt.showMessage(TUserPrompt::Icon::Error, QStringLiteral("提示"),
                            QStringLiteral("无法分析媒体文件格式信息：") + m_MediaFileName +
                                QStringLiteral("\r\n\r\n请检查该文件是否已损坏。"));
