@@ -48,6 +48,11 @@ void ApplyUserFont(QWidget* window) {
         font.setFamily(family);
         if (font.pointSize() == DesignedPointSize)
             font.setPointSize(ShownPointSize);
+        // A child that already shows this font (most inherit it from the
+        // window) is left alone: setting it again would send a font change
+        // through its whole subtree, each time, ~10 ms for the main window.
+        if (font == child->font())
+            continue;
         child->setFont(font);
     }
 }
