@@ -229,6 +229,8 @@ bool TmainFrm::event(QEvent* event) {
     if (event->type() == QEvent::Paint && !m_startScheduled) {
         m_startScheduled = true;
         QTimer::singleShot(0, this, [this] {
+            RunCommand(m_prompt, QStringLiteral("无法读取菜单的选项。"),
+                       [this] { m_commands->fillAssignmentMenus(m_db); });
             m_browser->releaseKeyLoading();
             if (m_startPending)
                 readStartFill(); // the search index follows the totals and trees
@@ -544,7 +546,8 @@ void TmainFrm::connectCommands() {
         [this](const QString& field) { return m_model->value(m_shownRow, field).toString(); },
         this);
     m_web->connectCommands();
-    m_commands->fillAssignmentMenus(m_db);
+    // The assignment menus are filled after the first paint (event()): six
+    // statements no one can see before then.
 
     // The reference data's windows. The categories editor changes the film
     // views: the list is closed first, and afterwards its columns and the
