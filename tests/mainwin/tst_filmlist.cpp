@@ -9,6 +9,7 @@
 #include "mainwin/FilmListQuery.h"
 #include "mainwin/FilmListSql.h"
 #include "mainwin/FilmWebLinks.h"
+#include "mainwin/FilterChoices.h"
 #include "mainwin/ui/FilmListView.h"
 
 #include <QHeaderView>
@@ -119,6 +120,20 @@ private slots:
     }
 
     // Empty list, exact page, one more, capacity in G and T.
+    // The hard-disk filter offers the disks that hold a copy, in their order.
+    void hardDiskChoicesAreTheDisksInUse() {
+        fillFilms(4); // copies on disks 2, 3, 1, 2
+        m_cat->insert(
+            QStringLiteral("HARDDISK"),
+            TSeededCatalogue::Row({{"ID", 4}, {"NAME", QStringLiteral("空盘")}, {"SORTNO", 0}}));
+        m_cat->exec(QStringLiteral("update HARDDISK set SORTNO = 5 where ID = 1"));
+        const QStringList choices = HardDiskChoices(m_cat->db());
+        m_cat->exec(QStringLiteral("update HARDDISK set SORTNO = 1 where ID = 1"));
+        m_cat->exec(QStringLiteral("delete from HARDDISK where ID = 4"));
+        QCOMPARE(choices, (QStringList{QStringLiteral("盘2"), QStringLiteral("盘3"),
+                                       QStringLiteral("盘1")}));
+    }
+
     void countsPagesAndCapacity_data() {
         QTest::addColumn<int>("films");
         QTest::addColumn<double>("capacityEach");
