@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -335,21 +336,24 @@ private slots:
         QCOMPARE(FitWindowToScreen(stored, QRect(0, 0, 1024, 738), hasPosition), expected);
     }
 
-    // On all films the first page comes before the trees, which are filled
-    // once the window is on screen; a window that reopens a stored node needs
-    // its tree at once.
+    // On all films the first page comes before the trees and the assignment
+    // menus, which are filled once the window is on screen; a window that
+    // reopens a stored node needs its tree at once.
     void treesFilledAfterTheFirstPage() {
         auto data = startProgram(m_filmCatalogue);
         m_prompt.shown.clear();
         {
             TmainFrm window(*data, m_prompt);
             auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("tv_Standard"));
+            QMenu* archive = window.commands().menu(QStringLiteral("Archive"));
             QVERIFY(!window.startFinished());
             QCOMPARE(tree->topLevelItem(0)->childCount(), 0);
             QCOMPARE(window.filmModel().rowCount(), 7);
             window.show();
             QTRY_VERIFY(window.startFinished());
             QVERIFY(tree->topLevelItem(0)->childCount() > 0);
+            QVERIFY(!archive->actions().isEmpty());
+            QCOMPARE(archive->actions().constLast()->text(), QStringLiteral("已归档"));
             QCOMPARE(tree->currentItem(), tree->topLevelItem(0));
             QCOMPARE(window.statusText(0), QStringLiteral("  共 7 部影片"));
             tree->setCurrentItem(
