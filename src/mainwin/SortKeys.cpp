@@ -10,7 +10,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -42,7 +41,8 @@ TKeyColumn KeyColumnOf(const TFilmListColumn& column) {
 // it, and a statement per column cost more than the whole table.
 class TStoredKeys {
 public:
-    explicit TStoredKeys(TTransaction& transaction) {
+    explicit TStoredKeys(TDatabase& database) {
+        TTransaction transaction(database, TTransaction::Access::ReadOnly);
         TQuery query(transaction);
         query.open(QStringLiteral("select ID, DNAME, FNAME, SORTNO from DICT_SORT"));
         while (query.next())
@@ -177,18 +177,13 @@ QList<Row> ReadKeys(TDatabase& database, const QString& sql, ReadRow readRow) {
 } // namespace
 
 void SynchroniseSortKeys(TDatabase& database) {
-    const QList<TFilmListColumn> columns = FilmListColumns(database);
-    std::optional<TStoredKeys> stored;
-    {
-        TTransaction transaction(database, TTransaction::Access::ReadOnly);
-        stored.emplace(transaction);
-    }
-    const QList<TPendingStatement> plan = PlanKeyStatements(columns, *stored);
+    const TStoredKeys stored(database);
+    const QList<TPendingStatement> plan = PlanKeyStatements(FilmListColumns(database), stored);
     for (const TPendingStatement& statement : plan)
         ExecuteCommitted(database, statement.sql, statement.params);
     // Nothing to clean up unless a title key of an earlier version is there
     // or was just written.
-    if (plan.isEmpty() && !stored->hasFormerTitleKeys())
+    if (plan.isEmpty() && !stored.hasFormerTitleKeys())
         return;
     for (const QString& sql : TitleKeyCleanup())
         ExecuteCommitted(database, sql);

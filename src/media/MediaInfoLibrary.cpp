@@ -10,11 +10,10 @@ struct TLoadedMediaInfo {
 };
 
 template <typename TFunction>
-bool Resolve(QLibrary& library, const char* name, TFunction& function, QStringList& missing) {
+void Resolve(QLibrary& library, const char* name, TFunction& function, QStringList& missing) {
     function = reinterpret_cast<TFunction>(library.resolve(name));
     if (!function)
         missing << QLatin1String(name);
-    return function != nullptr;
 }
 
 TLoadedMediaInfo Load() {

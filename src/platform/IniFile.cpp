@@ -270,13 +270,6 @@ struct TIniText {
         return result;
     }
 
-    std::optional<QString> RawValue(const QString& section, const QString& key) const {
-        const QList<qsizetype> found = KeyLines(section, key);
-        if (found.isEmpty())
-            return std::nullopt;
-        return RawValueOf(lines[found.first()]);
-    }
-
     // Returns false when the file already held that value.
     bool SetValue(const QString& section, const QString& key, const QString& stored) {
         const QList<qsizetype> found = KeyLines(section, key);
